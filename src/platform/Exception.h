@@ -1,0 +1,26 @@
+// The platform's failure: a message in the user's words, reported by the application's failure report.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+class Exception : public std::runtime_error {
+public:
+    explicit Exception(const std::string& message) : std::runtime_error(message) {}
+
+    std::string Message() const { return what(); }
+};
+
+// The texts of the failures that the platform raises.
+namespace FailureText {
+inline constexpr const char* CannotOpenFile = "Cannot open file %s";
+inline constexpr const char* StreamReadError = "Stream read error";
+inline constexpr const char* InvalidBitmap = "Bitmap image is not valid";
+inline constexpr const char* OutOfMemory = "Out of memory";
+inline constexpr const char* OutOfResources = "Out of system resources";
+inline constexpr const char* NotEnoughTimers = "Not enough timers available";
+inline constexpr const char* ErrorReading = "Error reading %s%s%s: %s";
+} // namespace FailureText
+
+// printf-style substitution of %s placeholders, left to right; nothing else is interpreted.
+std::string Format(const char* pattern, std::initializer_list<std::string> arguments);
