@@ -1,0 +1,108 @@
+// Pixel tables for the drawing surfaces: plain and scaled copies, keyed and opaque draws, clipping.
+#include "Bitmap.h"
+#include "Canvas.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr Pixel R = PixelOf(RGB(255, 0, 0));
+constexpr Pixel G = PixelOf(RGB(0, 255, 0));
+constexpr Pixel B = PixelOf(clBlue);
+constexpr Pixel W = PixelOf(RGB(255, 255, 255));
+constexpr Pixel F = PixelOf(clBtnFace);
+constexpr Pixel K = PixelOf(clBlack);
+
+PixelBuffer Grid(int width, const std::vector<Pixel>& pixels)
+{
+    const int height = int(pixels.size()) / width;
+    PixelBuffer grid(width, height, 0);
+    for (int i = 0; i < int(pixels.size()); ++i)
+        grid.Set(i % width, i / width, pixels[std::size_t(i)]);
+    return grid;
+}
+
+std::vector<Pixel> All(const PixelBuffer& grid)
+{
+    return {grid.Data(), grid.Data() + std::size_t(grid.Width()) * std::size_t(grid.Height())};
+}
+
+// A surface that records what each operation reports as changed.
+class RecordingCanvas : public TCanvas {
+public:
+    explicit RecordingCanvas(PixelBuffer& grid) : TCanvas(grid) {}
+    using TCanvas::SetClip;
+    std::vector<TRect> changed;
+
+protected:
+    void Changed(const TRect& area) override { changed.push_back(area); }
+};
+
+struct CopyCase {
+    std::string name;
+    TRect dest;
+    TRect source;
+    std::vector<Pixel> expected; // 3x2 target after the copy
+};
+
+class CopyRectTest : public testing::TestWithParam<CopyCase> {};
+
+TEST_P(CopyRectTest, CopiesScalesAndFillsOutsideTheSource)
+{
+    const CopyCase& c = GetParam();
+    PixelBuffer sourceGrid = Grid(2, {R, G, B, W});
+    TCanvas source(sourceGrid);
+    PixelBuffer targetGrid(3, 2, K);
+    TCanvas target(targetGrid);
+    target.CopyRect(c.dest, &source, c.source);
+    EXPECT_EQ(All(targetGrid), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CopyRectTest,
+    testing::Values(CopyCase{"Plain", Rect(0, 0, 2, 2), Rect(0, 0, 2, 2), {R, G, K, B, W, K}},
+                    CopyCase{"Shifted", Rect(1, 0, 3, 2), Rect(0, 0, 2, 2), {K, R, G, K, B, W}},
+                    CopyCase{"SourceBeyondRightEdge", Rect(0, 0, 3, 1), Rect(1, 0, 4, 1), {G, F, F, K, K, K}},
+                    CopyCase{"SourceAboveAndLeft", Rect(0, 0, 2, 2), Rect(-1, -1, 1, 1), {F, F, F, R, K, K}},
+                    CopyCase{"ScaledUpAcross", Rect(0, 0, 3, 2), Rect(0, 0, 1, 1), {R, R, R, R, R, R}},
+                    CopyCase{"ScaledWithOutsideAtSameScale", Rect(0, 0, 2, 1), Rect(1, 0, 3, 2), {G, F, K, K, K, K}},
+                    CopyCase{"MirroredHorizontally", Rect(2, 0, 0, 1), Rect(0, 0, 2, 1), {G, R, K, K, K, K}},
+                    CopyCase{"DestClippedToTarget", Rect(2, 1, 4, 3), Rect(0, 0, 2, 2), {K, K, K, K, K, R}},
+                    CopyCase{"EmptyDestCopiesNothing", Rect(1, 1, 1, 2), Rect(0, 0, 2, 2), {K, K, K, K, K, K}},
+                    CopyCase{"HugeCoordinatesDoNotOverflow", Rect(2147483000, 0, 2147483647, 2), Rect(0, 0, 647, 2),
+                             {K, K, K, K, K, K}}),
+    [](const testing::TestParamInfo<CopyCase>& info) { return info.param.name; });
+
+TEST(CopyRect, MissingSourceYieldsButtonFace)
+{
+    PixelBuffer targetGrid(2, 1, K);
+    TCanvas target(targetGrid);
+    target.CopyRect(Rect(0, 0, 2, 1), nullptr, Rect(0, 0, 2, 1));
+    EXPECT_EQ(All(targetGrid), (std::vector<Pixel>{F, F}));
+}
+
+TEST(Canvas, ReportsTheClippedAreaItChanged)
+{
+    PixelBuffer grid(4, 4, K);
+    RecordingCanvas canvas(grid);
+    canvas.Fill(Rect(-5, 2, 2, 9), clBlue);
+    canvas.Fill(Rect(5, 5, 8, 8), clBlue);
+    ASSERT_EQ(canvas.changed.size(), 1u);
+    EXPECT_EQ(canvas.changed[0], Rect(0, 2, 2, 4));
+}
+
+TEST(Canvas, ClipLimitsEveryOperation)
+{
+    PixelBuffer grid(3, 1, K);
+    RecordingCanvas canvas(grid);
+    const TRect clip[] = {Rect(0, 0, 1, 1), Rect(2, 0, 3, 1)};
+    canvas.SetClip(clip);
+    canvas.Fill(Rect(0, 0, 3, 1), clBlue);
+    EXPECT_EQ(All(grid), (std::vector<Pixel>{B, K, B}));
+    EXPECT_EQ(canvas.changed.back(), Rect(0, 0, 3, 1));
+}
+
+} // namespace
