@@ -74,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
                     CopyCase{"EmptyDestCopiesNothing", Rect(1, 1, 1, 2), Rect(0, 0, 2, 2), {K, K, K, K, K, K}},
                     CopyCase{"HugeCoordinatesDoNotOverflow", Rect(2147483000, 0, 2147483647, 2), Rect(0, 0, 647, 2),
                              {K, K, K, K, K, K}}),
-    [](const testing::TestParamInfo<CopyCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<CopyCase>& row) { return row.param.name; });
 
 TEST(CopyRect, MissingSourceYieldsButtonFace)
 {
