@@ -1,0 +1,135 @@
+#include "Application.h"
+
+#include "Exception.h"
+#include "Form.h"
+#include "FormWindow.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QProxyStyle>
+#include <QStyleFactory>
+
+TApplication* Application = nullptr;
+
+namespace {
+
+// Alt alone would leave the menu bar holding the focus, and the next Return would open a menu instead
+// of reaching the window. Access keys (Alt+E) keep working without it.
+class AccessKeyStyle final : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override
+    {
+        if (hint == SH_MenuBar_AltKeyNavigation)
+            return 0;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
+void ShowCriticalBox(const QString& title, const std::string& message, QWidget* parent)
+{
+    QMessageBox box(QMessageBox::Critical, title, QString::fromStdString(FailureReportText(message)), QMessageBox::Ok,
+                    parent);
+    // A file name in the message is outside input: never interpret it as markup.
+    box.setTextFormat(Qt::PlainText);
+    box.setDefaultButton(QMessageBox::Ok);
+    box.exec();
+}
+
+} // namespace
+
+struct TApplication::Impl {
+    int argc = 1;
+    char* argv[2] = {nullptr, nullptr};
+    std::unique_ptr<QApplication> toolkit;
+};
+
+TApplication::TApplication(int argc, char** argv) : TComponent(nullptr), impl_(std::make_unique<Impl>())
+{
+    // One picture pixel per device pixel, whatever the desktop's scaling.
+    qunsetenv("QT_SCALE_FACTOR");
+    qunsetenv("QT_SCREEN_SCALE_FACTORS");
+    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+    // The program reads no command line: the toolkit sees the program's name only.
+    static char fallbackName[] = "framolux";
+    impl_->argv[0] = argc > 0 && argv != nullptr && argv[0] != nullptr ? argv[0] : fallbackName;
+    impl_->toolkit = std::make_unique<QApplication>(impl_->argc, impl_->argv);
+    QApplication::setStyle(new AccessKeyStyle(QStyleFactory::create("Fusion")));
+    // The program ends through Terminate alone, never because a window closed.
+    QApplication::setQuitOnLastWindowClosed(false);
+    Application = this;
+}
+
+TApplication::~TApplication()
+{
+    DestroyComponents();
+    Application = nullptr;
+}
+
+int TApplication::Execute(void (*entry)()) noexcept
+{
+    try {
+        entry();
+        return 0;
+    } catch (const std::bad_alloc&) {
+        ShowCriticalBox("Application Error", FailureText::OutOfMemory, nullptr);
+    } catch (const std::exception& failure) {
+        ShowCriticalBox("Application Error", failure.what(), nullptr);
+    }
+    return 1;
+}
+
+void TApplication::AdoptForm(TCustomForm* form)
+{
+    Adopt(std::unique_ptr<TComponent>(form));
+    if (mainForm_ == nullptr)
+        mainForm_ = form;
+}
+
+void TApplication::Run()
+{
+    if (mainForm_ != nullptr)
+        mainForm_->Show();
+    if (!terminated_)
+        QApplication::exec();
+}
+
+void TApplication::ProcessMessages()
+{
+    QApplication::processEvents(QEventLoop::AllEvents);
+}
+
+void TApplication::Terminate()
+{
+    terminated_ = true;
+    // Ends exec() once control is back in it; processEvents() goes on working meanwhile.
+    QApplication::exit(0);
+}
+
+void TApplication::HandleException(const std::exception& failure)
+{
+    ShowException(failure.what());
+}
+
+void TApplication::ShowException(const std::string& message)
+{
+    // Before the main window shows, a box centred on it would sit on its unshown geometry.
+    QWidget* parent = mainForm_ != nullptr && mainForm_->Window()->isVisible() ? mainForm_->Window() : nullptr;
+    ShowCriticalBox(QString::fromStdString(Title()), message, parent);
+}
+
+std::string TApplication::Title() const
+{
+    return QFileInfo(QApplication::applicationFilePath()).completeBaseName().toStdString();
+}
+
+std::string FailureReportText(std::string_view message)
+{
+    const QString text = QString::fromUtf8(message.data(), qsizetype(message.size()));
+    if (!text.isEmpty() && text.back().isLetterOrNumber())
+        return std::string(message) + ".";
+    return std::string(message);
+}

@@ -1,0 +1,72 @@
+// The application object: toolkit start-up, the event loop, termination and the failure report.
+#pragma once
+
+#include "Component.h"
+
+#include <exception>
+#include <memory>
+#include <new>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class TCustomForm;
+
+class TApplication : public TComponent {
+public:
+    // Starts the toolkit with no command line of the program's own and makes this the Application.
+    TApplication(int argc, char** argv);
+    ~TApplication() override;
+
+    // Runs the program entry; a failure that leaves it gets the last-resort report and exit code 1.
+    int Execute(void (*entry)()) noexcept;
+
+    void Initialize() {}
+
+    // Stores the new form in reference before constructing it; the first form becomes the main form.
+    template <typename Form>
+    void CreateForm(Form*& reference);
+
+    // Shows the main form in its WindowState and dispatches events until Terminate; then returns.
+    void Run();
+    // Handles every pending event and returns without waiting for one.
+    void ProcessMessages();
+    // Records the request to end; Run returns once control is back in its own loop.
+    void Terminate();
+    bool Terminated() const { return terminated_; }
+
+    void HandleException(const std::exception& failure);
+    void ShowException(const std::string& message);
+
+    // The program file's name without folder or extension.
+    std::string Title() const;
+    TCustomForm* MainForm() const { return mainForm_; }
+
+private:
+    void AdoptForm(TCustomForm* form);
+
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+    TCustomForm* mainForm_ = nullptr;
+    bool terminated_ = false;
+};
+
+extern TApplication* Application;
+
+// The text of a failure report: a message that ends in a letter or digit gets a period.
+std::string FailureReportText(std::string_view message);
+
+template <typename Form>
+void TApplication::CreateForm(Form*& reference)
+{
+    void* storage = ::operator new(sizeof(Form));
+    reference = static_cast<Form*>(storage);
+    try {
+        new (storage) Form(this);
+    } catch (...) {
+        reference = nullptr;
+        ::operator delete(storage);
+        throw;
+    }
+    AdoptForm(reference);
+}

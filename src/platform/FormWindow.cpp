@@ -1,0 +1,236 @@
+#include "FormWindow.h"
+
+#include "Dispatch.h"
+#include "Form.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTimer>
+#include <QWindow>
+
+namespace {
+
+QRect ToQRect(const TRect& r)
+{
+    return QRect(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top);
+}
+
+TRect ToTRect(const QRect& r)
+{
+    return TRect{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+}
+
+// The virtual-key code of a key: Return and keypad Enter are both 13.
+std::uint16_t VirtualKey(int key)
+{
+    if ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9))
+        return std::uint16_t(key);
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F24)
+        return std::uint16_t(112 + (key - Qt::Key_F1));
+    switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return 13;
+    case Qt::Key_Backspace: return 8;
+    case Qt::Key_Tab: return 9;
+    case Qt::Key_Shift: return 16;
+    case Qt::Key_Control: return 17;
+    case Qt::Key_Alt: return 18;
+    case Qt::Key_Escape: return 27;
+    case Qt::Key_Space: return 32;
+    case Qt::Key_PageUp: return 33;
+    case Qt::Key_PageDown: return 34;
+    case Qt::Key_End: return 35;
+    case Qt::Key_Home: return 36;
+    case Qt::Key_Left: return 37;
+    case Qt::Key_Up: return 38;
+    case Qt::Key_Right: return 39;
+    case Qt::Key_Down: return 40;
+    case Qt::Key_Insert: return 45;
+    case Qt::Key_Delete: return 46;
+    default: return 0;
+    }
+}
+
+TShiftState ShiftState(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons)
+{
+    TShiftState state = 0;
+    if (modifiers & Qt::ShiftModifier) state |= ssShift;
+    if (modifiers & Qt::AltModifier) state |= ssAlt;
+    if (modifiers & Qt::ControlModifier) state |= ssCtrl;
+    if (buttons & Qt::LeftButton) state |= ssLeft;
+    if (buttons & Qt::RightButton) state |= ssRight;
+    if (buttons & Qt::MiddleButton) state |= ssMiddle;
+    return state;
+}
+
+} // namespace
+
+ClientView::ClientView(FormWindow& window) : QWidget(&window), window_(window)
+{
+    // Every pixel comes from the surface: the toolkit must neither clear nor fill behind it.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void ClientView::paintEvent(QPaintEvent* event)
+{
+    if (!window_.Presenting())
+        window_.RepaintFromSystem(event->region());
+    QPainter painter(this);
+    for (const QRect& rect : event->region())
+        painter.drawImage(rect.topLeft(), window_.SurfaceImage(), rect);
+}
+
+void ClientView::resizeEvent(QResizeEvent*)
+{
+    window_.SyncSurface();
+}
+
+void ClientView::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        leftPressed_ = true;
+}
+
+void ClientView::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton || !leftPressed_)
+        return;
+    leftPressed_ = false;
+    if (rect().contains(event->position().toPoint()))
+        window_.RaiseClick();
+}
+
+void WindowCanvas::BeginRepaint(const std::vector<TRect>& area)
+{
+    repainting_ = true;
+    SetClip(area);
+}
+
+void WindowCanvas::EndRepaint()
+{
+    ClearClip();
+    repainting_ = false;
+}
+
+void WindowCanvas::Changed(const TRect& area)
+{
+    if (!repainting_)
+        window_.Present(area);
+}
+
+FormWindow::FormWindow(TCustomForm& form)
+    : form_(form), view_(new ClientView(*this)), canvas_(*this, surface_)
+{
+    setCentralWidget(view_);
+    // The menu bar stays in the window also on desktops with a global menu.
+    menuBar()->setNativeMenuBar(false);
+    SyncSurface();
+}
+
+FormWindow::~FormWindow() = default;
+
+void FormWindow::SyncSurface()
+{
+    const QSize size = view_->size();
+    if (size.width() == surface_.Width() && size.height() == surface_.Height())
+        return;
+    surface_.Resize(size.width(), size.height(), PixelOf(form_.Color()));
+    surfaceImage_ = QImage(reinterpret_cast<uchar*>(surface_.Data()), surface_.Width(), surface_.Height(),
+                           qsizetype(surface_.Width()) * qsizetype(sizeof(Pixel)), QImage::Format_RGB32);
+}
+
+void FormWindow::Present(const TRect& area)
+{
+    if (!view_->isVisible())
+        return;
+    presenting_ = true;
+    view_->repaint(ToQRect(area));
+    presenting_ = false;
+}
+
+void FormWindow::RepaintFromSystem(const QRegion& region)
+{
+    SyncSurface();
+    std::vector<TRect> area;
+    for (const QRect& rect : region)
+        area.push_back(ToTRect(rect));
+    canvas_.BeginRepaint(area);
+    canvas_.Fill(TRect{0, 0, surface_.Width(), surface_.Height()}, form_.Color());
+    if (form_.OnPaint)
+        Dispatch([this] { form_.OnPaint(&form_); });
+    canvas_.EndRepaint();
+}
+
+void FormWindow::SetNormalBounds(const QRect& outer)
+{
+    normalBounds_ = outer;
+    if (!isVisible()) {
+        // The frame is not known before the window system has one; the first restore corrects it.
+        move(outer.topLeft());
+        resize(outer.size());
+    }
+}
+
+void FormWindow::ApplyNormalBoundsOnce()
+{
+    if (normalBoundsApplied_ || windowHandle() == nullptr)
+        return;
+    normalBoundsApplied_ = true;
+    const QMargins frame = windowHandle()->frameMargins();
+    move(normalBounds_.topLeft());
+    resize(normalBounds_.width() - frame.left() - frame.right(), normalBounds_.height() - frame.top() - frame.bottom());
+}
+
+void FormWindow::RaiseResize()
+{
+    SyncSurface();
+    if (form_.OnResize)
+        Dispatch([this] { form_.OnResize(&form_); });
+}
+
+void FormWindow::RaiseClick()
+{
+    if (form_.OnClick)
+        Dispatch([this] { form_.OnClick(&form_); });
+}
+
+void FormWindow::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    RaiseResize();
+}
+
+void FormWindow::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange)
+        return;
+    const Qt::WindowStates before = static_cast<QWindowStateChangeEvent*>(event)->oldState();
+    // Minimizing and restoring from it change no widget size, so no resize event tells of them.
+    if ((before ^ windowState()) & Qt::WindowMinimized)
+        RaiseResize();
+    if (windowState() == Qt::WindowNoState && !normalBoundsApplied_)
+        // The frame margins of the normal state are known only once the window system has applied it.
+        QTimer::singleShot(50, this, [this] { ApplyNormalBoundsOnce(); });
+}
+
+void FormWindow::keyPressEvent(QKeyEvent* event)
+{
+    std::uint16_t key = VirtualKey(event->key());
+    const TShiftState shift = ShiftState(event->modifiers(), QGuiApplication::mouseButtons());
+    if (form_.OnKeyDown)
+        Dispatch([&] { form_.OnKeyDown(&form_, key, shift); });
+}
+
+void FormWindow::closeEvent(QCloseEvent* event)
+{
+    // The form decides; the window itself stays where it is until the program ends.
+    event->ignore();
+    Dispatch([this] { form_.Close(); });
+}

@@ -1,0 +1,90 @@
+// The toolkit side of a form: the top-level window, its client view and the surface behind the canvas.
+#pragma once
+
+#include "Canvas.h"
+#include "PixelBuffer.h"
+
+#include <QImage>
+#include <QMainWindow>
+#include <QRect>
+#include <QWidget>
+
+#include <vector>
+
+class TCustomForm;
+class FormWindow;
+
+// The client area: shows the surface and turns the toolkit's input into the form's events.
+class ClientView final : public QWidget {
+public:
+    explicit ClientView(FormWindow& window);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    FormWindow& window_;
+    bool leftPressed_ = false;
+};
+
+// The canvas of the client area. Outside a repaint every operation shows in the window at once;
+// inside one it reaches only the part being repainted, which the repaint then shows.
+class WindowCanvas final : public TCanvas {
+public:
+    WindowCanvas(FormWindow& window, PixelBuffer& surface) : TCanvas(surface), window_(window) {}
+
+    void BeginRepaint(const std::vector<TRect>& area);
+    void EndRepaint();
+
+protected:
+    void Changed(const TRect& area) override;
+
+private:
+    FormWindow& window_;
+    bool repainting_ = false;
+};
+
+class FormWindow final : public QMainWindow {
+public:
+    explicit FormWindow(TCustomForm& form);
+    ~FormWindow() override;
+
+    TCustomForm& Form() { return form_; }
+    WindowCanvas& Canvas() { return canvas_; }
+    ClientView& View() { return *view_; }
+
+    // Keeps the surface the size of the client view; new parts show the form's colour.
+    void SyncSurface();
+    const QImage& SurfaceImage() const { return surfaceImage_; }
+    // Pushes the area of the surface to the window system before returning.
+    void Present(const TRect& area);
+    bool Presenting() const { return presenting_; }
+    // The window system asks for part of the client area: fill it with the form's colour, raise OnPaint.
+    void RepaintFromSystem(const QRegion& region);
+
+    void SetNormalBounds(const QRect& outer);
+    QRect NormalBounds() const { return normalBounds_; }
+    void RaiseResize();
+    void RaiseClick();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void ApplyNormalBoundsOnce();
+
+    TCustomForm& form_;
+    ClientView* view_;
+    PixelBuffer surface_;
+    QImage surfaceImage_;
+    WindowCanvas canvas_;
+    QRect normalBounds_;
+    bool normalBoundsApplied_ = false;
+    bool presenting_ = false;
+};

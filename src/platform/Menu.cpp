@@ -1,0 +1,105 @@
+#include "Menu.h"
+
+#include "Dispatch.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSignalBlocker>
+
+struct TMenuItem::Impl {
+    QAction action;
+    // Made with the first sub-item; an item without one is a plain command.
+    std::unique_ptr<QMenu> submenu;
+};
+
+TMenuItem::TMenuItem(TComponent* owner) : TComponent(owner), impl_(std::make_unique<Impl>())
+{
+    QObject::connect(&impl_->action, &QAction::triggered, [this] {
+        // A checkable action toggles itself before anyone hears of it; Checked alone decides.
+        ShowCheckMark();
+        if (OnClick)
+            Dispatch([this] { OnClick(this); });
+    });
+}
+
+TMenuItem::~TMenuItem() = default;
+
+QAction* TMenuItem::Action() const
+{
+    return &impl_->action;
+}
+
+void TMenuItem::SetCaption(const std::string& caption)
+{
+    caption_ = caption;
+    impl_->action.setText(QString::fromStdString(caption));
+    if (impl_->submenu)
+        impl_->submenu->setTitle(impl_->action.text());
+}
+
+void TMenuItem::SetChecked(bool checked)
+{
+    checked_ = checked;
+    ShowCheckMark();
+}
+
+void TMenuItem::ShowCheckMark()
+{
+    // The style draws an empty box beside any checkable item, so only a checked item is checkable.
+    const QSignalBlocker quiet(&impl_->action);
+    impl_->action.setCheckable(checked_);
+    impl_->action.setChecked(checked_);
+}
+
+void TMenuItem::Add(TMenuItem* item)
+{
+    if (!impl_->submenu) {
+        impl_->submenu = std::make_unique<QMenu>(impl_->action.text());
+        impl_->action.setMenu(impl_->submenu.get());
+    }
+    impl_->submenu->addAction(item->Action());
+    items_.push_back(item);
+}
+
+void TMenuItem::SetProperty(const std::string& property, const PropertyValue& value)
+{
+    if (property == "Caption")
+        SetCaption(StringValue(value));
+    else if (property == "Checked")
+        SetChecked(BooleanValue(value));
+    else if (property == "OnClick")
+        OnClick = EventValue<TNotifyEvent>(value);
+    else
+        TComponent::SetProperty(property, value);
+}
+
+void TMenuItem::InsertChild(TComponent* child)
+{
+    auto* item = dynamic_cast<TMenuItem*>(child);
+    if (item == nullptr)
+        TComponent::InsertChild(child);
+    Add(item);
+}
+
+void TMainMenu::Add(TMenuItem* item)
+{
+    items_.push_back(item);
+    if (bar_ != nullptr)
+        bar_->addAction(item->Action());
+}
+
+void TMainMenu::AttachTo(QMenuBar* bar)
+{
+    bar_ = bar;
+    for (TMenuItem* item : items_)
+        bar_->addAction(item->Action());
+}
+
+void TMainMenu::InsertChild(TComponent* child)
+{
+    auto* item = dynamic_cast<TMenuItem*>(child);
+    if (item == nullptr)
+        TComponent::InsertChild(child);
+    Add(item);
+}
