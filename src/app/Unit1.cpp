@@ -1,5 +1,6 @@
 #include "Unit1.h"
 
+#include "FrameGeometry.h"
 #include "FrameRate.h"
 
 extern const char TForm1Definition[];
@@ -38,62 +39,27 @@ TCanvas* CanvasOf(TBitmap* picture)
 }
 
 
-// Copies WorkRect of the backdrop to the same place in the window, where the backdrop lies.
-void RestoreWorkRect()
-{
-    Form1->Canvas()->CopyRect(WorkRect, CanvasOf(Backdrop), WorkRect);
-}
-
-// The two strips of the sprite's old rectangle that its new one no longer covers.
-void RestoreUncoveredStrips(std::int32_t w, std::int32_t h)
-{
-    if (PrevX < SpriteX && PrevY < SpriteY) {
-        WorkRect = Rect(PrevX, PrevY, PrevX + w, SpriteY); // the old top row
-        RestoreWorkRect();
-        WorkRect = Rect(PrevX, SpriteY, SpriteX, PrevY + h); // the old left column below it
-        RestoreWorkRect();
-    } else if (PrevX < SpriteX) {
-        WorkRect = Rect(PrevX, PrevY, SpriteX, PrevY + h); // the old left column
-        RestoreWorkRect();
-        WorkRect = Rect(SpriteX, SpriteY + h, PrevX + w, PrevY + h); // the old bottom row right of it
-        RestoreWorkRect();
-    } else if (PrevY < SpriteY) {
-        WorkRect = Rect(PrevX, PrevY, PrevX + w, SpriteY); // the old top row
-        RestoreWorkRect();
-        WorkRect = Rect(SpriteX + w, SpriteY, PrevX + w, PrevY + h); // the old right column below it
-        RestoreWorkRect();
-    } else {
-        WorkRect = Rect(PrevX, SpriteY + h, PrevX + w, PrevY + h); // the old bottom row
-        RestoreWorkRect();
-        WorkRect = Rect(SpriteX + w, PrevY, PrevX + w, SpriteY + h); // the old right column above it
-        RestoreWorkRect();
-    }
-}
-
 void DrawFrame()
 {
     TCanvas* window = Form1->Canvas();
     window->Pen()->SetColor(clBtnFace);
     window->Brush()->SetColor(clBtnFace);
 
-    // The bounce uses the window's outer size, so the sprite runs past the client area before it turns.
     const std::int32_t w = Sprite->Width(), h = Sprite->Height();
     const std::int32_t W = Form1->Width(), H = Form1->Height();
-    if (W - w < SpriteX)
-        DeltaX = -DeltaX;
-    else if (SpriteX == 0)
-        DeltaX = -DeltaX;
-    if (H - h < SpriteY)
-        DeltaY = -DeltaY;
-    else if (SpriteY == 0)
-        DeltaY = -DeltaY;
+    DeltaX = Bounce(SpriteX, DeltaX, W, w);
+    DeltaY = Bounce(SpriteY, DeltaY, H, h);
 
     PrevX = SpriteX;
     PrevY = SpriteY;
     SpriteX += DeltaX;
     SpriteY += DeltaY;
 
-    RestoreUncoveredStrips(w, h);
+    for (const TRect& strip : UncoveredStrips(PrevX, PrevY, SpriteX, SpriteY, w, h)) {
+        WorkRect = strip;
+        // The backdrop lies at the client origin, so each strip comes from the same place in it.
+        window->CopyRect(WorkRect, CanvasOf(Backdrop), WorkRect);
+    }
 
     WorkRect = Rect(SpriteX, SpriteY, SpriteX + w, SpriteY + h);
     if (SpriteBuffer != nullptr) {
