@@ -5,7 +5,9 @@
 #include "FormWindow.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
+#include <QIcon>
 #include <QMessageBox>
 #include <QProxyStyle>
 #include <QStyleFactory>
@@ -39,6 +41,15 @@ void ShowCriticalBox(const QString& title, const std::string& message, QWidget* 
     box.exec();
 }
 
+// The program's icon in every size that its build embedded under :/icon; null where nothing is embedded.
+QIcon EmbeddedIcon()
+{
+    QIcon icon;
+    for (const QFileInfo& file : QDir(QStringLiteral(":/icon")).entryInfoList(QDir::Files))
+        icon.addFile(file.filePath());
+    return icon;
+}
+
 } // namespace
 
 struct TApplication::Impl {
@@ -58,6 +69,9 @@ TApplication::TApplication(int argc, char** argv) : TComponent(nullptr), impl_(s
     impl_->argv[0] = argc > 0 && argv != nullptr && argv[0] != nullptr ? argv[0] : fallbackName;
     impl_->toolkit = std::make_unique<QApplication>(impl_->argc, impl_->argv);
     QApplication::setStyle(new AccessKeyStyle(QStyleFactory::create("Fusion")));
+    // Test programs built on this layer embed no icon and keep the toolkit's default.
+    if (const QIcon icon = EmbeddedIcon(); !icon.isNull())
+        QApplication::setWindowIcon(icon);
     // The program ends through Terminate alone, never because a window closed.
     QApplication::setQuitOnLastWindowClosed(false);
     Application = this;
