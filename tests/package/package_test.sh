@@ -50,6 +50,9 @@ if [ "$(id -u)" -ne 0 ]; then
   echo "package test passed"
   exit 0
 fi
+# One machine has one /usr: test runs from other build trees wait for this one's install and removal.
+exec 9>"${TMPDIR:-/tmp}/framolux-package-test.lock"
+flock --wait 180 9 || fail "another run of this test held the install lock for 3 minutes"
 if dpkg-query -W -f='${Status}' framolux 2>/dev/null | grep -q "install ok installed"; then
   echo "note: replacing the framolux package already installed here; this test removes it at the end"
 fi
