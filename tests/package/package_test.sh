@@ -29,7 +29,7 @@ ok "built $(basename "$package")"
 field() {
   dpkg-deb --field "$package" "$1"
 }
-[ "$(field Package)" = framolux ] && [ "$(field Version)" = "$VERSION" ] || fail "package $(field Package) $(field Version)"
+{ [ "$(field Package)" = framolux ] && [ "$(field Version)" = "$VERSION" ]; } || fail "package $(field Package) $(field Version)"
 for key in Maintainer Description Section; do
   [ -n "$(field "$key")" ] || fail "no $key field"
 done
@@ -69,6 +69,6 @@ stop_x_session
 apt-get remove -y -qq -o DPkg::Lock::Timeout=120 framolux >"$SCRATCH/remove.log" 2>&1 ||
   fail "apt-get remove: $(cat "$SCRATCH/remove.log")"
 installed_by_us=false
-[ ! -e /usr/bin/framolux ] && [ ! -e /usr/share/applications/framolux.desktop ] || fail "files left after removal"
+{ [ ! -e /usr/bin/framolux ] && [ ! -e /usr/share/applications/framolux.desktop ]; } || fail "files left after removal"
 ok "removed again"
 echo "package test passed"

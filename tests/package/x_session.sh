@@ -25,7 +25,8 @@ start_x_session() {
   Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$scratch/display" >"$scratch/xvfb.log" 2>&1 &
   X_PID=$!
   wait_until 30 test -s "$scratch/display" || fail "Xvfb did not start: $(cat "$scratch/xvfb.log")"
-  export DISPLAY=:$(head -n1 "$scratch/display")
+  DISPLAY=:$(head -n1 "$scratch/display")
+  export DISPLAY
   openbox >"$scratch/openbox.log" 2>&1 &
   WM_PID=$!
   wait_until 30 window_manager_running || fail "openbox did not start: $(cat "$scratch/openbox.log")"
@@ -86,11 +87,11 @@ run_from_desktop_entry() {
 
   local icons
   icons=$(xprop -id "$WINDOW" _NET_WM_ICON)
-  grep -q 'Icon (16 x 16)' <<<"$icons" && grep -q 'Icon (32 x 32)' <<<"$icons" ||
+  { grep -q 'Icon (16 x 16)' <<<"$icons" && grep -q 'Icon (32 x 32)' <<<"$icons"; } ||
     fail "the window does not carry the 16x16 and 32x32 icons: $(head -c 300 <<<"$icons")"
   ok "window icon in 16x16 and 32x32"
 
-  xdotool windowactivate "$WINDOW"
+  xdotool windowactivate "$WINDOW" || fail "xdotool could not activate the window"
   wait_until 10 window_is_active || fail "the window did not become active"
   xdotool key Return
   wait_until 30 program_ended || fail "the program did not end within 30 s of Return"
