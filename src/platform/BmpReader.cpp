@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <new>
 #include <system_error>
@@ -114,12 +115,13 @@ std::vector<std::uint8_t> ReadAll(const FileDescriptor& file, std::size_t size)
 
 } // namespace
 
-PixelBuffer DecodeBmp(std::span<const std::uint8_t> bytes)
+PixelBuffer DecodeBmp(std::span<const std::uint8_t> bytes, std::uint64_t maxPixelCount)
 {
     if (bytes.empty())
         return {};
     BmpCursor cursor(bytes);
-    const BmpHeader header = ReadBmpHeader(cursor);
+    // A caller may only lower the limit: the size arithmetic relies on it.
+    const BmpHeader header = ReadBmpHeader(cursor, std::min(maxPixelCount, BmpLimits::MaxPixelCount));
     cursor.Seek(header.pixelOffset, "the pixel data");
     try {
         return header.Compressed() ? DecodeCompressed(cursor, header) : DecodeUncompressed(cursor, header);
