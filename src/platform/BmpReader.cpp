@@ -44,9 +44,10 @@ void DecodeMaskedRow(const std::uint8_t* in, Pixel* out, const BmpHeader& header
     }
 }
 
-// Pixel data cut short fails as a read error, like any other part of the file that ends early: the
-// rows are read as a whole before a pixel is made, so a header that claims a large picture over a few
-// bytes allocates nothing. Only the last row may lack its padding, which some writers leave out.
+// Pixel data cut short fails as a read error, like any other part of the file that ends early, rather
+// than showing a picture the file does not hold. The rows are taken as a whole before a pixel is made,
+// so a header that claims a large picture over a few bytes allocates nothing. Only the last row may
+// lack its padding, which some writers leave out.
 PixelBuffer DecodeUncompressed(BmpCursor& cursor, const BmpHeader& header)
 {
     // The pixel count is within BmpLimits::MaxPixelCount, so these products stay far below 2^64.

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
 #include <fstream>
 #include <iterator>
 #include <ostream>
@@ -52,10 +51,7 @@ TEST_P(FuzzRegressionTest, DecodesOrFailsInTheUsersWords)
 
 INSTANTIATE_TEST_SUITE_P(Kept, FuzzRegressionTest, testing::ValuesIn(ListRegressions()),
                          [](const testing::TestParamInfo<KeptInput>& row) {
-                             std::string name = row.param.path.stem().string();
-                             std::replace_if(
-                                 name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
-                             return name;
+                             return TestNameFrom(row.param.path.stem().string());
                          });
 
 } // namespace
