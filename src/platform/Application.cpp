@@ -33,7 +33,7 @@ public:
 
 void ShowCriticalBox(const QString& title, const std::string& message, QWidget* parent)
 {
-    QMessageBox box(QMessageBox::Critical, title, QString::fromStdString(FailureReportText(message)), QMessageBox::Ok,
+    QMessageBox box(QMessageBox::Critical, title, QString::fromStdString(ReportText(message)), QMessageBox::Ok,
                     parent);
     // A file name in the message is outside input: never interpret it as markup.
     box.setTextFormat(Qt::PlainText);
@@ -138,12 +138,4 @@ void TApplication::ShowException(const std::string& message)
 std::string TApplication::Title() const
 {
     return QFileInfo(QApplication::applicationFilePath()).completeBaseName().toStdString();
-}
-
-std::string FailureReportText(std::string_view message)
-{
-    const QString text = QString::fromUtf8(message.data(), qsizetype(message.size()));
-    if (!text.isEmpty() && text.back().isLetterOrNumber())
-        return std::string(message) + ".";
-    return std::string(message);
 }
