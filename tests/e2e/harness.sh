@@ -1,0 +1,277 @@
+# The end-to-end tests' common part: an X session of the test's own, scratch folders with the pictures,
+# checks, and the reading of screenshots against the pictures the program draws.
+# A test script sources it with its two arguments (the program, a scratch folder) and calls e2e_begin.
+set -euo pipefail
+
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/xsession.sh"
+
+E2E_PROGRAM=$(realpath "$1")
+E2E_SCRATCH=$(realpath -m "$2")
+E2E_PICTURES=$(dirname "$E2E_PROGRAM")
+# Generous bounds for anything a loaded machine may be slow at; a test that works waits far less.
+E2E_WAIT=60
+
+readonly KEY_COLOUR='rgb(0,0,255)'
+readonly BUTTON_FACE='rgb(240,240,240)'
+
+pass() { echo "ok: $*"; }
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+e2e_end() {
+  local status=$?
+  if [ -n "${FRAMOLUX_PID:-}" ]; then
+    stop_pid "$FRAMOLUX_PID"
+    [ "$status" -eq 0 ] || tail -n 40 "$E2E_RUN/framolux.log" >&2 || true
+  fi
+  xsession_stop
+  if [ "$status" -eq 0 ]; then
+    rm -rf "$E2E_SCRATCH"
+  else
+    echo "screenshots and logs kept in $E2E_SCRATCH" >&2
+  fi
+  exit "$status"
+}
+
+e2e_begin() {
+  rm -rf "$E2E_SCRATCH"
+  mkdir -p "$E2E_SCRATCH"
+  trap e2e_end EXIT
+  # A command that fails outside any check names itself before the test ends.
+  set -E
+  trap 'echo "FAIL: line $LINENO: $BASH_COMMAND" >&2' ERR
+  # The backdrop cropped to the screen: what the client area shows where no sprite is.
+  convert "$E2E_PICTURES/blu.bmp" -crop 1280x1024+0+0 +repage "$E2E_SCRATCH/backdrop.ppm"
+  xsession_start "$E2E_SCRATCH/x" || fail "no X session"
+}
+
+# picture_folder NAME: a fresh folder holding copies of the four pictures; prints its path.
+picture_folder() {
+  local folder="$E2E_SCRATCH/$1"
+  mkdir -p "$folder"
+  cp "$E2E_PICTURES"/blu.bmp "$E2E_PICTURES"/figlo.bmp "$E2E_PICTURES"/figlo2.bmp "$E2E_PICTURES"/figlo3.bmp "$folder"
+  echo "$folder"
+}
+
+# start_program FOLDER: runs the program there and waits for its main window (FRAMOLUX_WINDOW).
+start_program() {
+  E2E_RUN=$1
+  MENU_HEIGHT=""
+  framolux_start "$E2E_PROGRAM" "$E2E_RUN"
+  framolux_wait_window "$E2E_WAIT" || fail "no main window appeared"
+}
+
+# expect_exit CODE: the program ends by itself with CODE.
+expect_exit() {
+  framolux_wait_exit "$E2E_WAIT" || fail "the program did not end"
+  [ "$FRAMOLUX_EXIT" -eq "$1" ] || { tail -n 40 "$E2E_RUN/framolux.log" >&2; fail "exit code $FRAMOLUX_EXIT, not $1"; }
+}
+
+# press KEY...: keys typed on the keyboard, into whatever window has the focus.
+press() {
+  xdotool key --delay 30 "$@"
+}
+
+# focus WINDOW: gives the window the keyboard focus through the window manager.
+focus() {
+  timeout 10 xdotool windowactivate --sync "$1" >/dev/null 2>&1 || true
+  wait_until 10 eval "[ \"\$(xdotool getwindowfocus 2>/dev/null)\" = $1 ]" || fail "window $1 gets no focus"
+}
+
+# The program's windows other than the main one: its menus and boxes.
+other_windows() {
+  xdotool search --onlyvisible --class '^framolux$' 2>/dev/null | grep -vx "$FRAMOLUX_WINDOW"
+}
+
+# choose KEY: the settings menu by its access key (Alt+E), then the item by its own.
+choose() {
+  press alt+e
+  wait_until "$E2E_WAIT" other_windows >/dev/null || fail "Alt+E opened no menu"
+  press "$1"
+  wait_until "$E2E_WAIT" eval '! other_windows >/dev/null' || fail "the menu stayed open after $1"
+}
+
+readonly IDLE_CAPTION='Framolux    0 FPS; Click to start, Press [Return] to exit'
+
+wait_for_caption() {
+  wait_until "$E2E_WAIT" eval "[ \"\$(caption_of $FRAMOLUX_WINDOW)\" = \"$1\" ]" ||
+    fail "caption is \"$(caption_of "$FRAMOLUX_WINDOW")\", not \"$1\""
+}
+
+# The figure of a frame-rate caption; fails for any other caption.
+caption_figure() {
+  local caption
+  caption=$(caption_of "$FRAMOLUX_WINDOW")
+  [[ $caption =~ ^Framolux\ \ \ \ ([0-9]+)\ FPS\;\ Click\ to\ start,\ Press\ \[Return\]\ to\ exit$ ]] ||
+    fail "caption \"$caption\" is no frame-rate text"
+  echo "${BASH_REMATCH[1]}"
+}
+
+# wait_for_animation: the caption shows three different positive figures in turn. Sets FPS_MAX.
+wait_for_animation() {
+  local seen=" " figure
+  FPS_MAX=0
+  count_figure() {
+    figure=$(caption_figure)
+    ((figure > 0)) || return 1
+    ((figure > FPS_MAX)) && FPS_MAX=$figure
+    [[ $seen == *" $figure "* ]] || seen+="$figure "
+    [ "$(wc -w <<<"$seen")" -ge 3 ]
+  }
+  wait_until "$E2E_WAIT" count_figure || fail "the figure did not keep changing above 0 (seen:$seen)"
+}
+
+# client_area: CLIENT_X, CLIENT_Y, CLIENT_W, CLIENT_H on the screen, below the menu bar.
+client_area() {
+  local x y w h
+  read -r x y w h < <(window_inner "$FRAMOLUX_WINDOW")
+  [ -n "$MENU_HEIGHT" ] || fail "menu height unknown"
+  CLIENT_X=$x CLIENT_Y=$((y + MENU_HEIGHT)) CLIENT_W=$w CLIENT_H=$((h - MENU_HEIGHT))
+}
+
+# same_pixels A B: the two pictures are equal, pixel for pixel.
+same_pixels() {
+  [ "$(compare -metric AE "$1" "$2" null: 2>&1)" = 0 ]
+}
+
+# find_menu_height SHOT: while only the backdrop shows, the client area starts at the first row of the
+# window that equals the backdrop's top row. Sets MENU_HEIGHT.
+find_menu_height() {
+  local x y w h row="$E2E_SCRATCH/row.ppm" top="$E2E_SCRATCH/top.ppm"
+  read -r x y w h < <(window_inner "$FRAMOLUX_WINDOW")
+  convert "$E2E_SCRATCH/backdrop.ppm" -crop "${w}x1+0+0" +repage "$top"
+  for ((MENU_HEIGHT = 1; MENU_HEIGHT < 80; MENU_HEIGHT++)); do
+    convert "$1" -crop "${w}x1+$x+$((y + MENU_HEIGHT))" +repage "$row"
+    same_pixels "$row" "$top" && return 0
+  done
+  fail "the backdrop's top row is nowhere below the window's top"
+}
+
+# crop_client SHOT OUT: the client area of a screenshot.
+crop_client() {
+  convert "$1" -crop "${CLIENT_W}x${CLIENT_H}+$CLIENT_X+$CLIENT_Y" +repage "$2"
+}
+
+# colour_count PICTURE COLOUR: how many of the picture's pixels have exactly that colour.
+colour_count() {
+  convert "$1" -fill black +opaque "$2" -fill white -opaque "$2" -format '%[fx:round(mean*w*h)]' info:
+}
+
+# sprite_layer SPRITE TRANSPARENT OUT: the sprite as it is drawn, its key colour see-through or not.
+sprite_layer() {
+  if [ "$2" = transparent ]; then
+    convert "$1" -transparent "$KEY_COLOUR" "PNG32:$3"
+  else
+    convert "$1" "PNG32:$3"
+  fi
+}
+
+# frame_matches CLIENT LAYER FACE: the client picture is exactly the backdrop with the sprite layer drawn
+# at one place and nothing else: no trail, no half-drawn frame. FACE (WxH+X+Y) is the part of the layer
+# that differs from any backdrop. Sets SPRITE_X and SPRITE_Y.
+frame_matches() {
+  local client=$1 layer=$2 face=$3 expected="$E2E_SCRATCH/expected.ppm" backdrop="$E2E_SCRATCH/client-backdrop.ppm"
+  local changed dx dy
+  convert "$E2E_SCRATCH/backdrop.ppm" -crop "${CLIENT_W}x${CLIENT_H}+0+0" +repage "$backdrop"
+  # Where the window differs from the backdrop, the sprite's opaque part lies; its offset in the sprite
+  # picture leads to the sprite's place. A few neighbours allow for pixels that equal the backdrop.
+  changed=$(convert "$client" "$backdrop" -compose difference -composite -threshold 0 -format '%@' info:)
+  [[ $changed =~ ^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$ ]] || return 1
+  local left=${BASH_REMATCH[3]} top=${BASH_REMATCH[4]}
+  [[ $face =~ ^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$ ]] || return 1
+  left=$((left - BASH_REMATCH[3])) top=$((top - BASH_REMATCH[4]))
+  for dy in 0 -1 1 -2 2; do
+    for dx in 0 -1 1 -2 2; do
+      SPRITE_X=$((left + dx)) SPRITE_Y=$((top + dy))
+      ((SPRITE_X >= 0 && SPRITE_Y >= 0)) || continue
+      convert "$backdrop" "$layer" -geometry "+$SPRITE_X+$SPRITE_Y" -composite "$expected"
+      same_pixels "$client" "$expected" && return 0
+    done
+  done
+  return 1
+}
+
+# expect_frame SPRITE TRANSPARENT: a screenshot shows the backdrop and that sprite composed over it,
+# nothing else. The screen may be caught between a frame's restored strips and its sprite, so a few
+# screenshots are taken until one shows a whole frame. Sets SPRITE_X, SPRITE_Y and E2E_CLIENT (the
+# client area of the matching screenshot).
+expect_frame() {
+  local layer="$E2E_SCRATCH/layer.png" shot="$E2E_SCRATCH/frame.png" attempt face
+  E2E_CLIENT="$E2E_SCRATCH/client.ppm"
+  sprite_layer "$E2E_PICTURES/$1" "$2" "$layer"
+  sprite_size "$1"
+  # Key-coloured pixels differ from every backdrop too, unless they are see-through.
+  face="${SPRITE_W}x${SPRITE_H}+0+0"
+  if [ "$2" = transparent ]; then face=$(convert "$layer" -format '%@' info:); fi
+  for attempt in 1 2 3 4 5 6; do
+    client_area
+    screenshot "$shot"
+    crop_client "$shot" "$E2E_CLIENT"
+    frame_matches "$E2E_CLIENT" "$layer" "$face" && return 0
+  done
+  fail "no screenshot shows exactly the backdrop with $1 ($2) over it (last: $shot)"
+}
+
+# triangle N TOP: the place after N frames of a sweep from 0 to TOP and back, one pixel per frame.
+triangle() {
+  local phase=$(($1 % (2 * $2)))
+  echo $((phase <= $2 ? phase : 2 * $2 - phase))
+}
+
+# expect_from_corner SINCE: the sprite (SPRITE_X, SPRITE_Y, size SPRITE_W x SPRITE_H) lies where a sweep
+# that began at the window's top-left corner at time SINCE (date +%s%N) can be by now. The sweep turns at
+# outer width - sprite width + 1 and outer height - sprite height + 1. Frames are bounded by four
+# times the fastest rate seen, over the time since SINCE plus a second.
+expect_from_corner() {
+  local ox oy outer_w outer_h top_x top_y frames n
+  read -r ox oy outer_w outer_h < <(window_outer "$FRAMOLUX_WINDOW")
+  top_x=$((outer_w - SPRITE_W + 1)) top_y=$((outer_h - SPRITE_H + 1))
+  frames=$(((($(date +%s%N) - $1) / 1000000 + 1000) * FPS_MAX * 4 / 1000))
+  for start in "$SPRITE_X" $((2 * top_x - SPRITE_X)); do
+    for ((n = start; n <= frames; n += 2 * top_x)); do
+      [ "$(triangle "$n" "$top_y")" -eq "$SPRITE_Y" ] && return 0
+    done
+  done
+  fail "sprite at $SPRITE_X,$SPRITE_Y lies on no path from the corner within $frames frames (outer ${outer_w}x$outer_h)"
+}
+
+# sprite_size PICTURE: sets SPRITE_W and SPRITE_H.
+sprite_size() {
+  read -r SPRITE_W SPRITE_H <<<"$(identify -format '%w %h' "$E2E_PICTURES/$1")"
+}
+
+# framolux_dialog: a visible dialog window of the program titled "framolux".
+framolux_dialog() {
+  local window
+  for window in $(xdotool search --onlyvisible --name '^framolux$' 2>/dev/null); do
+    [ "$(caption_of "$window")" = framolux ] || continue
+    xprop -id "$window" _NET_WM_WINDOW_TYPE | grep -q _NET_WM_WINDOW_TYPE_DIALOG && echo "$window" && return 0
+  done
+  return 1
+}
+
+# ocr PICTURE: the line of text in a picture of dark text on a light ground.
+ocr() {
+  convert "$1" -colorspace Gray -resize 300% "$E2E_SCRATCH/ocr.png"
+  tesseract "$E2E_SCRATCH/ocr.png" - --psm 7 2>/dev/null | sed -e 's/[[:space:]]*$//' -e '/^$/d'
+}
+
+# expect_message_box TEXT: a message box titled "framolux" shows TEXT beside its icon and has the focus;
+# Return (its OK button) closes it.
+expect_message_box() {
+  local box x y w h shot="$E2E_SCRATCH/box.png" text
+  wait_until "$E2E_WAIT" eval 'box=$(framolux_dialog)' || fail "no message box titled framolux for \"$1\""
+  focus "$box"
+  read -r x y w h < <(window_inner "$box")
+  screenshot "$shot"
+  # The text sits right of the icon, above the row of the OK button.
+  convert "$shot" -crop "$((w - 48))x$((h - 40))+$((x + 48))+$y" +repage "$E2E_SCRATCH/box-text.png"
+  text=$(ocr "$E2E_SCRATCH/box-text.png")
+  [ "$text" = "$1" ] || fail "the message box reads \"$text\", not \"$1\""
+  pass "message box \"framolux\": $1"
+  press Return
+  wait_until "$E2E_WAIT" eval '! framolux_dialog >/dev/null' || fail "Return did not close the message box"
+}

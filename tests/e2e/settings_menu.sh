@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# The settings menu by its access keys: each size choice restarts the animation from the corner with
+# that sprite, also before the first click; the transparency item shows and hides the key colour and
+# survives size choices.
+source "$(dirname "$0")/harness.sh"
+e2e_begin
+
+start_program "$(picture_folder run)"
+wait_for_caption "$IDLE_CAPTION"
+screenshot "$E2E_SCRATCH/idle.png"
+find_menu_height "$E2E_SCRATCH/idle.png"
+
+# choose_size KEY PICTURE TRANSPARENT: the choice restarts the sweep from the corner with PICTURE.
+choose_size() {
+  local since
+  since=$(date +%s%N)
+  choose "$1"
+  expect_frame "$2" "$3"
+  expect_from_corner "$since"
+  pass "$1: $2 ($3) at $SPRITE_X,$SPRITE_Y, on its way from the corner"
+}
+
+# Before any click a size choice starts the animation.
+since=$(date +%s%N)
+choose s
+wait_for_animation
+expect_frame figlo3.bmp transparent
+expect_from_corner "$since"
+pass "s before the first click: the animation runs with figlo3.bmp from the corner, up to $FPS_MAX FPS"
+
+choose_size n figlo2.bmp transparent
+choose_size l figlo.bmp transparent
+choose_size l figlo.bmp transparent
+
+choose t
+expect_frame figlo.bmp opaque
+blue=$(colour_count "$E2E_CLIENT" "$KEY_COLOUR")
+((blue > 0)) || fail "transparency off, yet no pure blue in the window"
+pass "t: transparency off, $blue pure blue pixels show"
+
+choose_size s figlo3.bmp opaque
+choose t
+expect_frame figlo3.bmp transparent
+[ "$(colour_count "$E2E_CLIENT" "$KEY_COLOUR")" -eq 0 ] || fail "transparency on, yet pure blue shows"
+pass "t again: transparency on, the backdrop shows through the key colour"
+wait_for_animation
+pass "the animation goes on: up to $FPS_MAX FPS"
+
+press Return
+expect_exit 0
+pass "Return ends the program with exit code 0"
