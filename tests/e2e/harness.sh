@@ -70,6 +70,15 @@ expect_exit() {
   [ "$FRAMOLUX_EXIT" -eq "$1" ] || { tail -n 40 "$E2E_RUN/framolux.log" >&2; fail "exit code $FRAMOLUX_EXIT, not $1"; }
 }
 
+# expect_no_sanitizer_report: the output of the program's last run holds no report of AddressSanitizer,
+# LeakSanitizer or UndefinedBehaviorSanitizer.
+expect_no_sanitizer_report() {
+  local report
+  report=$(grep -E -m 10 -e '^==[0-9]+==(ERROR|WARNING): ' -e 'runtime error: ' -e '^SUMMARY: [A-Za-z]+Sanitizer' \
+    "$E2E_RUN/framolux.log" || true)
+  [ -z "$report" ] || fail "sanitizer report on the program's output:"$'\n'"$report"
+}
+
 # press KEY...: keys typed on the keyboard, into whatever window has the focus.
 press() {
   xdotool key --delay 30 "$@"
