@@ -70,10 +70,11 @@ xsession_stop() {
   XSESSION_XVFB_PID=""
 }
 
-# framolux_start PROGRAM FOLDER: runs PROGRAM with FOLDER as its current folder, where it finds its
-# pictures; its output goes to FOLDER/framolux.log. Sets FRAMOLUX_PID.
+# framolux_start PROGRAM FOLDER [LAUNCHER...]: runs PROGRAM with FOLDER as its current folder, where it
+# finds its pictures, through LAUNCHER if one is given (a command that runs the program in its own
+# process, valgrind for one); the output goes to FOLDER/framolux.log. Sets FRAMOLUX_PID.
 framolux_start() {
-  (cd "$2" && exec "$1") >"$2/framolux.log" 2>&1 &
+  (cd "$2" && exec "${@:3}" "$1") >"$2/framolux.log" 2>&1 &
   FRAMOLUX_PID=$!
 }
 

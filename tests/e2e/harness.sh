@@ -56,11 +56,12 @@ picture_folder() {
   echo "$folder"
 }
 
-# start_program FOLDER: runs the program there and waits for its main window (FRAMOLUX_WINDOW).
+# start_program FOLDER [LAUNCHER...]: runs the program there, through LAUNCHER if one is given, and
+# waits for its main window (FRAMOLUX_WINDOW).
 start_program() {
   E2E_RUN=$1
   MENU_HEIGHT=""
-  framolux_start "$E2E_PROGRAM" "$E2E_RUN"
+  framolux_start "$E2E_PROGRAM" "$E2E_RUN" "${@:2}"
   framolux_wait_window "$E2E_WAIT" || fail "no main window appeared"
 }
 
