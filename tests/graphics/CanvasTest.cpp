@@ -66,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(CopyCase{"Plain", Rect(0, 0, 2, 2), Rect(0, 0, 2, 2), {R, G, K, B, W, K}},
                     CopyCase{"Shifted", Rect(1, 0, 3, 2), Rect(0, 0, 2, 2), {K, R, G, K, B, W}},
                     CopyCase{"SourceBeyondRightEdge", Rect(0, 0, 3, 1), Rect(1, 0, 4, 1), {G, F, F, K, K, K}},
-                    CopyCase{"SourceAboveAndLeft", Rect(0, 0, 2, 2), Rect(-1, -1, 1, 1), {F, F, F, R, K, K}},
+                    CopyCase{"SourceAboveAndLeft", Rect(0, 0, 2, 2), Rect(-1, -1, 1, 1), {F, F, K, F, R, K}},
                     CopyCase{"ScaledUpAcross", Rect(0, 0, 3, 2), Rect(0, 0, 1, 1), {R, R, R, R, R, R}},
                     CopyCase{"ScaledWithOutsideAtSameScale", Rect(0, 0, 2, 1), Rect(1, 0, 3, 2), {G, F, K, K, K, K}},
                     CopyCase{"MirroredHorizontally", Rect(2, 0, 0, 1), Rect(0, 0, 2, 1), {G, R, K, K, K, K}},
