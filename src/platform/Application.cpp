@@ -5,7 +5,9 @@
 #include "FormWindow.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
+#include <QIcon>
 #include <QMessageBox>
 #include <QProxyStyle>
 #include <QStyleFactory>
@@ -31,12 +33,21 @@ public:
 
 void ShowCriticalBox(const QString& title, const std::string& message, QWidget* parent)
 {
-    QMessageBox box(QMessageBox::Critical, title, QString::fromStdString(FailureReportText(message)), QMessageBox::Ok,
+    QMessageBox box(QMessageBox::Critical, title, QString::fromStdString(ReportText(message)), QMessageBox::Ok,
                     parent);
     // A file name in the message is outside input: never interpret it as markup.
     box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(QMessageBox::Ok);
     box.exec();
+}
+
+// The program's icon in every size that its build embedded under :/icon; null where nothing is embedded.
+QIcon EmbeddedIcon()
+{
+    QIcon icon;
+    for (const QFileInfo& file : QDir(QStringLiteral(":/icon")).entryInfoList(QDir::Files))
+        icon.addFile(file.filePath());
+    return icon;
 }
 
 } // namespace
@@ -58,6 +69,9 @@ TApplication::TApplication(int argc, char** argv) : TComponent(nullptr), impl_(s
     impl_->argv[0] = argc > 0 && argv != nullptr && argv[0] != nullptr ? argv[0] : fallbackName;
     impl_->toolkit = std::make_unique<QApplication>(impl_->argc, impl_->argv);
     QApplication::setStyle(new AccessKeyStyle(QStyleFactory::create("Fusion")));
+    // Test programs built on this layer embed no icon and keep the toolkit's default.
+    if (const QIcon icon = EmbeddedIcon(); !icon.isNull())
+        QApplication::setWindowIcon(icon);
     // The program ends through Terminate alone, never because a window closed.
     QApplication::setQuitOnLastWindowClosed(false);
     Application = this;
@@ -124,12 +138,4 @@ void TApplication::ShowException(const std::string& message)
 std::string TApplication::Title() const
 {
     return QFileInfo(QApplication::applicationFilePath()).completeBaseName().toStdString();
-}
-
-std::string FailureReportText(std::string_view message)
-{
-    const QString text = QString::fromUtf8(message.data(), qsizetype(message.size()));
-    if (!text.isEmpty() && text.back().isLetterOrNumber())
-        return std::string(message) + ".";
-    return std::string(message);
 }

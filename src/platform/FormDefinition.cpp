@@ -39,8 +39,9 @@ private:
                 object.Entries.emplace_back(Object(std::move(entryName)));
                 continue;
             }
+            // Two appends, not "." + Identifier(): GCC 12 at -O3 warns falsely (-Wrestrict) on that sum.
             while (Accept('.'))
-                entryName += "." + Identifier();
+                entryName.append(".").append(Identifier());
             Expect('=');
             object.Entries.emplace_back(DefinitionProperty{std::move(entryName), Value()});
             Accept(';');
