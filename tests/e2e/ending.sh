@@ -14,7 +14,7 @@ run_until_ended() {
   runs=$((runs + 1))
   start_program "$(picture_folder "run-$runs")"
   wait_for_caption "$IDLE_CAPTION"
-  focus "$FRAMOLUX_WINDOW"
+  focus "$FRAMOLUX_WINDOW" || fail "the window gets no focus"
   if [ "$phase" = animating ]; then
     click_window "$FRAMOLUX_WINDOW" 640 500
     wait_for_animation
@@ -31,7 +31,7 @@ close_by_window_manager() {
 # Keys other than Return reach the window and change nothing: the animation goes on.
 start_program "$(picture_folder others)"
 wait_for_caption "$IDLE_CAPTION"
-focus "$FRAMOLUX_WINDOW"
+focus "$FRAMOLUX_WINDOW" || fail "the window gets no focus"
 click_window "$FRAMOLUX_WINDOW" 640 500
 wait_for_animation
 press x Escape space Tab F1 Up a 5 BackSpace Delete shift+a ctrl+x

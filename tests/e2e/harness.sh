@@ -80,17 +80,6 @@ expect_exit() {
   [ "$FRAMOLUX_EXIT" -eq "$1" ] || { tail -n 40 "$E2E_RUN/framolux.log" >&2; fail "exit code $FRAMOLUX_EXIT, not $1"; }
 }
 
-# press KEY...: keys typed on the keyboard, into whatever window has the focus.
-press() {
-  xdotool key --delay 30 "$@"
-}
-
-# focus WINDOW: gives the window the keyboard focus through the window manager.
-focus() {
-  timeout 10 xdotool windowactivate --sync "$1" >/dev/null 2>&1 || true
-  wait_until 10 eval "[ \"\$(xdotool getwindowfocus 2>/dev/null)\" = $1 ]" || fail "window $1 gets no focus"
-}
-
 # The program's windows other than the main one: its menus and boxes.
 other_windows() {
   xdotool search --onlyvisible --class '^framolux$' 2>/dev/null | grep -vx "$FRAMOLUX_WINDOW"
@@ -323,7 +312,7 @@ ocr() {
 expect_message_box() {
   local box x y w h shot="$E2E_SCRATCH/box.ppm" text
   wait_until "$E2E_WAIT" eval 'box=$(framolux_dialog)' || fail "no message box titled framolux for \"$1\""
-  focus "$box"
+  focus "$box" || fail "the message box gets no focus"
   read -r x y w h < <(window_inner "$box")
   screenshot "$shot"
   # The text sits right of the icon, above the row of the OK button.
