@@ -70,11 +70,11 @@ xsession_stop() {
   XSESSION_XVFB_PID=""
 }
 
-# framolux_start PROGRAM FOLDER [LAUNCHER...]: runs PROGRAM with FOLDER as its current folder, where it
-# finds its pictures, through LAUNCHER if one is given (a command that runs the program in its own
-# process, valgrind for one); the output goes to FOLDER/framolux.log. Sets FRAMOLUX_PID.
+# framolux_start PROGRAM FOLDER [LOG [LAUNCHER...]]: runs PROGRAM with FOLDER as its current folder, where
+# it finds its pictures, through LAUNCHER if one is given (a command that runs the program in its own
+# process, valgrind for one); its output goes to LOG (FOLDER/framolux.log unless given). Sets FRAMOLUX_PID.
 framolux_start() {
-  (cd "$2" && exec "${@:3}" "$1") >"$2/framolux.log" 2>&1 &
+  (cd "$2" && exec "${@:4}" "$1") >"${3:-$2/framolux.log}" 2>&1 &
   FRAMOLUX_PID=$!
 }
 
@@ -124,6 +124,17 @@ window_outer() {
 # click_window WINDOW X Y: a left click at (X, Y) inside the window.
 click_window() {
   xdotool mousemove --window "$1" "$2" "$3" click 1
+}
+
+# press KEY...: keys typed on the keyboard, into whatever window has the focus.
+press() {
+  xdotool key --delay 30 "$@"
+}
+
+# focus WINDOW: gives the window the keyboard focus through the window manager.
+focus() {
+  timeout 10 xdotool windowactivate --sync "$1" >/dev/null 2>&1 || true
+  wait_until 10 eval "[ \"\$(xdotool getwindowfocus 2>/dev/null)\" = $1 ]"
 }
 
 # screenshot FILE: the whole screen as the X server shows it.

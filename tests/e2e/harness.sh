@@ -27,6 +27,7 @@ e2e_end() {
     stop_pid "$FRAMOLUX_PID"
     [ "$status" -eq 0 ] || tail -n 40 "$E2E_RUN/framolux.log" >&2 || true
   fi
+  stop_pid "${E2E_SPY_PID:-}"
   xsession_stop
   if [ "$status" -eq 0 ]; then
     rm -rf "$E2E_SCRATCH"
@@ -40,12 +41,21 @@ e2e_begin() {
   rm -rf "$E2E_SCRATCH"
   mkdir -p "$E2E_SCRATCH"
   trap e2e_end EXIT
-  # A command that fails outside any check names itself before the test ends.
+  # A command that fails outside any check names itself before the test ends (subshells inherit the
+  # trap but not the knowledge that their caller checks them, so only the main shell speaks).
   set -E
-  trap 'echo "FAIL: line $LINENO: $BASH_COMMAND" >&2' ERR
-  # The backdrop cropped to the screen: what the client area shows where no sprite is.
+  trap '[ "$BASH_SUBSHELL" -ne 0 ] || echo "FAIL: line $LINENO: $BASH_COMMAND" >&2' ERR
+  # What the client area can show where no sprite is, cropped to the screen: the backdrop, or after a
+  # start-up without one the window's colour alone.
   convert "$E2E_PICTURES/blu.bmp" -crop 1280x1024+0+0 +repage "$E2E_SCRATCH/backdrop.ppm"
+  convert -size 1280x1024 "xc:$BUTTON_FACE" "$E2E_SCRATCH/button-face.ppm"
+  use_ground backdrop
   xsession_start "$E2E_SCRATCH/x" || fail "no X session"
+}
+
+# use_ground backdrop|button-face: what the client area shows where no sprite is.
+use_ground() {
+  E2E_GROUND="$E2E_SCRATCH/$1.ppm"
 }
 
 # picture_folder NAME: a fresh folder holding copies of the four pictures; prints its path.
@@ -61,7 +71,7 @@ picture_folder() {
 start_program() {
   E2E_RUN=$1
   MENU_HEIGHT=""
-  framolux_start "$E2E_PROGRAM" "$E2E_RUN" "${@:2}"
+  framolux_start "$E2E_PROGRAM" "$E2E_RUN" "$E2E_RUN/framolux.log" "${@:2}"
   framolux_wait_window "$E2E_WAIT" || fail "no main window appeared"
 }
 
@@ -80,26 +90,20 @@ expect_no_sanitizer_report() {
   [ -z "$report" ] || fail "sanitizer report on the program's output:"$'\n'"$report"
 }
 
-# press KEY...: keys typed on the keyboard, into whatever window has the focus.
-press() {
-  xdotool key --delay 30 "$@"
-}
-
-# focus WINDOW: gives the window the keyboard focus through the window manager.
-focus() {
-  timeout 10 xdotool windowactivate --sync "$1" >/dev/null 2>&1 || true
-  wait_until 10 eval "[ \"\$(xdotool getwindowfocus 2>/dev/null)\" = $1 ]" || fail "window $1 gets no focus"
-}
-
 # The program's windows other than the main one: its menus and boxes.
 other_windows() {
   xdotool search --onlyvisible --class '^framolux$' 2>/dev/null | grep -vx "$FRAMOLUX_WINDOW"
 }
 
-# choose KEY: the settings menu by its access key (Alt+E), then the item by its own.
-choose() {
+# open_menu: the settings menu by its access key, Alt+E.
+open_menu() {
   press alt+e
   wait_until "$E2E_WAIT" other_windows >/dev/null || fail "Alt+E opened no menu"
+}
+
+# choose KEY: an item of the settings menu by its access key.
+choose() {
+  open_menu
   press "$1"
   wait_until "$E2E_WAIT" eval '! other_windows >/dev/null' || fail "the menu stayed open after $1"
 }
@@ -147,22 +151,41 @@ same_pixels() {
   [ "$(compare -metric AE "$1" "$2" null: 2>&1)" = 0 ]
 }
 
-# find_menu_height SHOT: while only the backdrop shows, the client area starts at the first row of the
-# window that equals the backdrop's top row. Sets MENU_HEIGHT.
+# find_menu_height SHOT: while no sprite shows, the client area starts at the first row of the window
+# that equals the ground's top row. Sets MENU_HEIGHT.
 find_menu_height() {
   local x y w h row="$E2E_SCRATCH/row.ppm" top="$E2E_SCRATCH/top.ppm"
   read -r x y w h < <(window_inner "$FRAMOLUX_WINDOW")
-  convert "$E2E_SCRATCH/backdrop.ppm" -crop "${w}x1+0+0" +repage "$top"
+  convert "$E2E_GROUND" -crop "${w}x1+0+0" +repage "$top"
   for ((MENU_HEIGHT = 1; MENU_HEIGHT < 80; MENU_HEIGHT++)); do
     convert "$1" -crop "${w}x1+$x+$((y + MENU_HEIGHT))" +repage "$row"
     same_pixels "$row" "$top" && return 0
   done
-  fail "the backdrop's top row is nowhere below the window's top"
+  fail "the top row of $(basename "$E2E_GROUND") is nowhere below the window's top"
 }
 
 # crop_client SHOT OUT: the client area of a screenshot.
 crop_client() {
   convert "$1" -crop "${CLIENT_W}x${CLIENT_H}+$CLIENT_X+$CLIENT_Y" +repage "$2"
+}
+
+# crop_ground OUT: the ground as the client area shows it.
+crop_ground() {
+  convert "$E2E_GROUND" -crop "${CLIENT_W}x${CLIENT_H}+0+0" +repage "$1"
+}
+
+# expect_ground_only: before any sprite shows, the window shows its menu bar and, below it, exactly the
+# ground. Sets MENU_HEIGHT and the client area.
+expect_ground_only() {
+  local shot="$E2E_SCRATCH/ground.ppm"
+  screenshot "$shot"
+  find_menu_height "$shot"
+  ((MENU_HEIGHT >= 10 && MENU_HEIGHT <= 60)) || fail "menu bar $MENU_HEIGHT pixels high"
+  client_area
+  crop_client "$shot" "$E2E_SCRATCH/ground-client.ppm"
+  crop_ground "$E2E_SCRATCH/ground-expected.ppm"
+  same_pixels "$E2E_SCRATCH/ground-client.ppm" "$E2E_SCRATCH/ground-expected.ppm" ||
+    fail "the client area shows more than $(basename "$E2E_GROUND" .ppm)"
 }
 
 # colour_count PICTURE COLOUR: how many of the picture's pixels have exactly that colour.
@@ -179,16 +202,16 @@ sprite_layer() {
   fi
 }
 
-# frame_matches CLIENT LAYER FACE: the client picture is exactly the backdrop with the sprite layer drawn
+# frame_matches CLIENT LAYER FACE: the client picture is exactly the ground with the sprite layer drawn
 # at one place and nothing else: no trail, no half-drawn frame. FACE (WxH+X+Y) is the part of the layer
-# that differs from any backdrop. Sets SPRITE_X and SPRITE_Y.
+# that differs from any ground. Sets SPRITE_X and SPRITE_Y.
 frame_matches() {
-  local client=$1 layer=$2 face=$3 expected="$E2E_SCRATCH/expected.ppm" backdrop="$E2E_SCRATCH/client-backdrop.ppm"
+  local client=$1 layer=$2 face=$3 expected="$E2E_SCRATCH/expected.ppm" backdrop="$E2E_SCRATCH/client-ground.ppm"
   local changed dx dy
-  convert "$E2E_SCRATCH/backdrop.ppm" -crop "${CLIENT_W}x${CLIENT_H}+0+0" +repage "$backdrop"
-  # Where the window differs from the backdrop, the sprite's opaque part lies; its offset in the sprite
-  # picture leads to the sprite's place. A few neighbours allow for pixels that equal the backdrop.
-  changed=$(convert "$client" "$backdrop" -compose difference -composite -threshold 0 -format '%@' info:)
+  crop_ground "$backdrop"
+  # Where the window differs from the ground, the sprite's opaque part lies; its offset in the sprite
+  # picture leads to the sprite's place. A few neighbours allow for pixels that equal the ground.
+  changed=$(convert "$client" "$backdrop" -compose difference -composite -threshold 0 -format '%@' info: 2>/dev/null)
   [[ $changed =~ ^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$ ]] || return 1
   local left=${BASH_REMATCH[3]} top=${BASH_REMATCH[4]}
   [[ $face =~ ^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$ ]] || return 1
@@ -204,16 +227,16 @@ frame_matches() {
   return 1
 }
 
-# expect_frame SPRITE TRANSPARENT: a screenshot shows the backdrop and that sprite composed over it,
+# expect_frame SPRITE TRANSPARENT: a screenshot shows the ground and that sprite composed over it,
 # nothing else. The screen may be caught between a frame's restored strips and its sprite, so a few
 # screenshots are taken until one shows a whole frame. Sets SPRITE_X, SPRITE_Y and E2E_CLIENT (the
 # client area of the matching screenshot).
 expect_frame() {
-  local layer="$E2E_SCRATCH/layer.png" shot="$E2E_SCRATCH/frame.png" attempt face
+  local layer="$E2E_SCRATCH/layer.png" shot="$E2E_SCRATCH/frame.ppm" attempt face
   E2E_CLIENT="$E2E_SCRATCH/client.ppm"
   sprite_layer "$E2E_PICTURES/$1" "$2" "$layer"
   sprite_size "$1"
-  # Key-coloured pixels differ from every backdrop too, unless they are see-through.
+  # Key-coloured pixels differ from every ground too, unless they are see-through.
   face="${SPRITE_W}x${SPRITE_H}+0+0"
   if [ "$2" = transparent ]; then face=$(convert "$layer" -format '%@' info:); fi
   for attempt in 1 2 3 4 5 6; do
@@ -222,7 +245,7 @@ expect_frame() {
     crop_client "$shot" "$E2E_CLIENT"
     frame_matches "$E2E_CLIENT" "$layer" "$face" && return 0
   done
-  fail "no screenshot shows exactly the backdrop with $1 ($2) over it (last: $shot)"
+  fail "no screenshot shows exactly $(basename "$E2E_GROUND" .ppm) with $1 ($2) over it (last: $shot)"
 }
 
 # triangle N TOP: the place after N frames of a sweep from 0 to TOP and back, one pixel per frame.
@@ -231,21 +254,46 @@ triangle() {
   echo $((phase <= $2 ? phase : 2 * $2 - phase))
 }
 
-# expect_from_corner SINCE: the sprite (SPRITE_X, SPRITE_Y, size SPRITE_W x SPRITE_H) lies where a sweep
-# that began at the window's top-left corner at time SINCE (date +%s%N) can be by now. The sweep turns at
-# outer width - sprite width + 1 and outer height - sprite height + 1. Frames are bounded by four
-# times the fastest rate seen, over the time since SINCE plus a second.
+# watch_from_here: the moment of a change that sends the sprite back to the corner. From here on every
+# caption is logged with the time it arrived, to bound how many frames can follow the change.
+watch_from_here() {
+  E2E_SINCE=$(date +%s%N)
+  xprop -spy -id "$FRAMOLUX_WINDOW" WM_NAME 2>/dev/null \
+    > >(while IFS= read -r line; do echo "$(date +%s%N) $line"; done >"$E2E_SCRATCH/captions.log") &
+  E2E_SPY_PID=$!
+}
+
+# frames_since_watch: sets FRAMES_BOUND, an upper bound of the frames drawn since watch_from_here. A caption gives the rate
+# of the tick that ends when it arrives; a tick whose figure equals the one before changes no caption,
+# so each rate holds from the caption before it. A quarter more covers ticks whose rate differs.
+frames_since_watch() {
+  stop_pid "$E2E_SPY_PID"
+  E2E_SPY_PID=""
+  FRAMES_BOUND=$(awk -v since="$E2E_SINCE" -v now="$(date +%s%N)" '
+    match($0, /[0-9]+ FPS/) {
+      figure = substr($0, RSTART, RLENGTH - 4) + 0
+      if (seen++ && $1 > since) frames += figure * ($1 - (last > since ? last : since)) / 1e9
+      last = $1
+      rate = figure
+    }
+    END { frames += rate * (now - (last > since ? last : since)) / 1e9; print int(frames * 1.25) + 50 }
+  ' "$E2E_SCRATCH/captions.log")
+}
+
+# expect_from_corner: the sprite (SPRITE_X, SPRITE_Y, size SPRITE_W x SPRITE_H) lies where a sweep that
+# began at the window's top-left corner at the last watch_from_here can be by now. The sweep turns at
+# outer width - sprite width + 1 and outer height - sprite height + 1.
 expect_from_corner() {
-  local ox oy outer_w outer_h top_x top_y frames n
+  local ox oy outer_w outer_h top_x top_y n start
   read -r ox oy outer_w outer_h < <(window_outer "$FRAMOLUX_WINDOW")
+  frames_since_watch
   top_x=$((outer_w - SPRITE_W + 1)) top_y=$((outer_h - SPRITE_H + 1))
-  frames=$(((($(date +%s%N) - $1) / 1000000 + 1000) * FPS_MAX * 4 / 1000))
   for start in "$SPRITE_X" $((2 * top_x - SPRITE_X)); do
-    for ((n = start; n <= frames; n += 2 * top_x)); do
+    for ((n = start; n <= FRAMES_BOUND; n += 2 * top_x)); do
       [ "$(triangle "$n" "$top_y")" -eq "$SPRITE_Y" ] && return 0
     done
   done
-  fail "sprite at $SPRITE_X,$SPRITE_Y lies on no path from the corner within $frames frames (outer ${outer_w}x$outer_h)"
+  fail "sprite at $SPRITE_X,$SPRITE_Y lies on no path from the corner within $FRAMES_BOUND frames (outer ${outer_w}x$outer_h)"
 }
 
 # sprite_size PICTURE: sets SPRITE_W and SPRITE_H.
@@ -272,9 +320,9 @@ ocr() {
 # expect_message_box TEXT: a message box titled "framolux" shows TEXT beside its icon and has the focus;
 # Return (its OK button) closes it.
 expect_message_box() {
-  local box x y w h shot="$E2E_SCRATCH/box.png" text
+  local box x y w h shot="$E2E_SCRATCH/box.ppm" text
   wait_until "$E2E_WAIT" eval 'box=$(framolux_dialog)' || fail "no message box titled framolux for \"$1\""
-  focus "$box"
+  focus "$box" || fail "the message box gets no focus"
   read -r x y w h < <(window_inner "$box")
   screenshot "$shot"
   # The text sits right of the icon, above the row of the OK button.

@@ -10,8 +10,7 @@ readonly ROUNDS=10 CLICKS_PER_ROUND=30
 
 start_program "$(picture_folder run)"
 wait_for_caption "$IDLE_CAPTION"
-screenshot "$E2E_SCRATCH/idle.png"
-find_menu_height "$E2E_SCRATCH/idle.png"
+expect_ground_only
 click_window "$FRAMOLUX_WINDOW" 640 500
 wait_for_animation
 pass "animation runs before the burst: up to $FPS_MAX FPS"
@@ -49,7 +48,7 @@ wait_until "$E2E_WAIT" menu_closed || fail "a menu stays open after the burst"
 wmctrl -i -r "$FRAMOLUX_WINDOW" -b add,maximized_vert,maximized_horz
 wait_until "$E2E_WAIT" eval '[ "$(window_outer "$FRAMOLUX_WINDOW")" = "0 0 1280 1024" ]' ||
   fail "not maximized again: $(window_outer "$FRAMOLUX_WINDOW")"
-focus "$FRAMOLUX_WINDOW"
+focus "$FRAMOLUX_WINDOW" || fail "the window gets no focus"
 framolux_running || fail "the program ended during the burst"
 
 wait_for_animation
@@ -57,24 +56,24 @@ pass "after the burst the frame rate keeps changing above 0: up to $FPS_MAX FPS"
 
 # The burst's transparency choices may not all have arrived; the window tells which way the sprite is
 # drawn: its pure blue shows only while the key colour is opaque.
-since=$(date +%s%N)
+watch_from_here
 choose n
 transparency=transparent
 for shot in 1 2 3; do
   client_area
-  screenshot "$E2E_SCRATCH/mode.png"
-  crop_client "$E2E_SCRATCH/mode.png" "$E2E_SCRATCH/mode.ppm"
+  screenshot "$E2E_SCRATCH/mode-shot.ppm"
+  crop_client "$E2E_SCRATCH/mode-shot.ppm" "$E2E_SCRATCH/mode.ppm"
   [ "$(colour_count "$E2E_SCRATCH/mode.ppm" "$KEY_COLOUR")" -eq 0 ] || transparency=opaque
 done
 expect_frame figlo2.bmp "$transparency"
-expect_from_corner "$since"
+expect_from_corner
 first="$SPRITE_X,$SPRITE_Y"
 pass "n after the burst: one figlo2.bmp ($transparency) at $first over the backdrop, no trail, on its way from the corner"
 
 cp "$E2E_CLIENT" "$E2E_SCRATCH/first-client.ppm"
 client_differs() {
-  screenshot "$E2E_SCRATCH/later.png"
-  crop_client "$E2E_SCRATCH/later.png" "$E2E_SCRATCH/later-client.ppm"
+  screenshot "$E2E_SCRATCH/later-shot.ppm"
+  crop_client "$E2E_SCRATCH/later-shot.ppm" "$E2E_SCRATCH/later-client.ppm"
   ! same_pixels "$E2E_SCRATCH/first-client.ppm" "$E2E_SCRATCH/later-client.ppm"
 }
 wait_until "$E2E_WAIT" client_differs || fail "the client area stays as it was with the sprite at $first"

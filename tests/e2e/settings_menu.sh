@@ -7,26 +7,24 @@ e2e_begin
 
 start_program "$(picture_folder run)"
 wait_for_caption "$IDLE_CAPTION"
-screenshot "$E2E_SCRATCH/idle.png"
-find_menu_height "$E2E_SCRATCH/idle.png"
+expect_ground_only
 
 # choose_size KEY PICTURE TRANSPARENT: the choice restarts the sweep from the corner with PICTURE.
 choose_size() {
-  local since
-  since=$(date +%s%N)
+  watch_from_here
   choose "$1"
   expect_frame "$2" "$3"
-  expect_from_corner "$since"
-  pass "$1: $2 ($3) at $SPRITE_X,$SPRITE_Y, on its way from the corner"
+  expect_from_corner
+  pass "$1: $2 ($3) at $SPRITE_X,$SPRITE_Y, on its way from the corner (at most $FRAMES_BOUND frames)"
 }
 
 # Before any click a size choice starts the animation.
-since=$(date +%s%N)
+watch_from_here
 choose s
 wait_for_animation
 expect_frame figlo3.bmp transparent
-expect_from_corner "$since"
-pass "s before the first click: the animation runs with figlo3.bmp from the corner, up to $FPS_MAX FPS"
+expect_from_corner
+pass "s before the first click: the animation runs with figlo3.bmp from the corner (at most $FRAMES_BOUND frames), up to $FPS_MAX FPS"
 
 choose_size n figlo2.bmp transparent
 choose_size l figlo.bmp transparent

@@ -17,20 +17,12 @@ outer=$(window_outer "$FRAMOLUX_WINDOW")
 pass "maximized over the whole screen, frame included"
 
 # Before the first click only the backdrop shows, from the client area's top-left corner on.
-screenshot "$E2E_SCRATCH/idle.png"
-find_menu_height "$E2E_SCRATCH/idle.png"
-((MENU_HEIGHT >= 10 && MENU_HEIGHT <= 60)) || fail "menu bar $MENU_HEIGHT pixels high"
+expect_ground_only
 read -r x y w h < <(window_inner "$FRAMOLUX_WINDOW")
-convert "$E2E_SCRATCH/idle.png" -crop "200x${MENU_HEIGHT}+$x+$y" +repage "$E2E_SCRATCH/menubar.png"
+convert "$E2E_SCRATCH/ground.ppm" -crop "200x${MENU_HEIGHT}+$x+$y" +repage "$E2E_SCRATCH/menubar.png"
 menu=$(ocr "$E2E_SCRATCH/menubar.png")
 [ "$menu" = Einstellungen ] || fail "the menu bar reads \"$menu\""
-pass "menu bar \"$menu\", $MENU_HEIGHT pixels high, above the client area"
-client_area
-crop_client "$E2E_SCRATCH/idle.png" "$E2E_SCRATCH/idle-client.ppm"
-convert "$E2E_SCRATCH/backdrop.ppm" -crop "${CLIENT_W}x${CLIENT_H}+0+0" +repage "$E2E_SCRATCH/idle-expected.ppm"
-same_pixels "$E2E_SCRATCH/idle-client.ppm" "$E2E_SCRATCH/idle-expected.ppm" ||
-  fail "before the click the client area is not the backdrop"
-pass "client area ${CLIENT_W}x$CLIENT_H at $CLIENT_X,$CLIENT_Y shows the backdrop"
+pass "menu bar \"$menu\", $MENU_HEIGHT pixels high; below it the client area ${CLIENT_W}x$CLIENT_H at $CLIENT_X,$CLIENT_Y shows the backdrop"
 
 click_window "$FRAMOLUX_WINDOW" 640 500
 wait_for_animation

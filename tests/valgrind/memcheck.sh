@@ -35,7 +35,7 @@ draw_frames() {
   wait_until "$E2E_WAIT" frames_reach "$1" || fail "only about $FRAMES_SEEN of $1 frames drawn"
 }
 
-focus "$FRAMOLUX_WINDOW"
+focus "$FRAMOLUX_WINDOW" || fail "the window gets no focus"
 click_window "$FRAMOLUX_WINDOW" 640 500
 draw_frames "$FRAMES"
 pass "about $FRAMES_SEEN frames of figlo2.bmp drawn, at $(caption_figure) FPS"
