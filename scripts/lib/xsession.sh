@@ -103,6 +103,11 @@ framolux_wait_window() {
     [ -n "$FRAMOLUX_WINDOW" ]
 }
 
+# The program's windows other than the main one: its menus and boxes.
+other_windows() {
+  xdotool search --onlyvisible --class '^framolux$' 2>/dev/null | grep -vx "$FRAMOLUX_WINDOW"
+}
+
 caption_of() {
   xdotool getwindowname "$1" 2>/dev/null
 }

@@ -90,11 +90,6 @@ expect_no_sanitizer_report() {
   [ -z "$report" ] || fail "sanitizer report on the program's output:"$'\n'"$report"
 }
 
-# The program's windows other than the main one: its menus and boxes.
-other_windows() {
-  xdotool search --onlyvisible --class '^framolux$' 2>/dev/null | grep -vx "$FRAMOLUX_WINDOW"
-}
-
 # open_menu: the settings menu by its access key, Alt+E.
 open_menu() {
   press alt+e
