@@ -91,6 +91,18 @@ open_menu() {
   wait_until "$E2E_WAIT" other_windows >/dev/null || fail "Alt+E opened no menu"
 }
 
+# choose_by_mouse ROW: the settings menu clicked open on the menu bar, then its item in ROW (0 at the top)
+# clicked; the four items share the menu's height.
+choose_by_mouse() {
+  local x y w h menu
+  read -r x y w h < <(window_inner "$FRAMOLUX_WINDOW")
+  xdotool mousemove --sync $((x + 40)) $((y + MENU_HEIGHT / 2)) click 1
+  wait_until "$E2E_WAIT" eval 'menu=$(other_windows)' || fail "a click on the menu bar opened no menu"
+  read -r x y w h < <(window_inner "$menu")
+  xdotool mousemove --sync $((x + w / 2)) $((y + h * (2 * $1 + 1) / 8)) click 1
+  wait_until "$E2E_WAIT" eval '! other_windows >/dev/null' || fail "the menu stayed open after a click on row $1"
+}
+
 # choose KEY: an item of the settings menu by its access key.
 choose() {
   open_menu
@@ -192,48 +204,69 @@ sprite_layer() {
   fi
 }
 
-# frame_matches CLIENT LAYER FACE: the client picture is exactly the ground with the sprite layer drawn
-# at one place and nothing else: no trail, no half-drawn frame. FACE (WxH+X+Y) is the part of the layer
-# that differs from any ground. Sets SPRITE_X and SPRITE_Y.
+# A frame restores the strips its sprite uncovers on the window before it draws the sprite at its new
+# place, so a screenshot can also catch the sprite's old place without those strips: the sprite's part
+# that the new place overlaps, one column and one row less, cut on the side it moves away from.
+# make_layers SPRITE TRANSPARENT: the sprite as drawn (layer-whole.png) and those four cut versions
+# (layer-XY.png, X and Y the columns and rows cut off at the left and the top).
+make_layers() {
+  local ox oy
+  sprite_layer "$E2E_PICTURES/$1" "$2" "$E2E_SCRATCH/layer-whole.png"
+  sprite_size "$1"
+  for oy in 0 1; do
+    for ox in 0 1; do
+      convert "$E2E_SCRATCH/layer-whole.png" -crop "$((SPRITE_W - 1))x$((SPRITE_H - 1))+$ox+$oy" +repage \
+        "PNG32:$E2E_SCRATCH/layer-$ox$oy.png"
+    done
+  done
+}
+
+# frame_matches CLIENT FACE: the client picture is exactly the ground with the sprite drawn at one
+# place, whole or cut as make_layers made it, and nothing else: no trail, no half-drawn sprite. FACE
+# (WxH+X+Y) is the part of the sprite that differs from any ground. Sets SPRITE_X and SPRITE_Y.
 frame_matches() {
-  local client=$1 layer=$2 face=$3 expected="$E2E_SCRATCH/expected.ppm" backdrop="$E2E_SCRATCH/client-ground.ppm"
-  local changed dx dy
-  crop_ground "$backdrop"
+  local client=$1 face=$2 expected="$E2E_SCRATCH/expected.ppm" ground="$E2E_SCRATCH/client-ground.ppm"
+  local changed dx dy layer ox oy
+  crop_ground "$ground"
   # Where the window differs from the ground, the sprite's opaque part lies; its offset in the sprite
-  # picture leads to the sprite's place. A few neighbours allow for pixels that equal the ground.
-  changed=$(convert "$client" "$backdrop" -compose difference -composite -threshold 0 -format '%@' info: 2>/dev/null)
+  # picture leads to the sprite's place. The neighbours allow for pixels that equal the ground.
+  changed=$(convert "$client" "$ground" -compose difference -composite -threshold 0 -format '%@' info: 2>/dev/null)
   [[ $changed =~ ^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$ ]] || return 1
   local left=${BASH_REMATCH[3]} top=${BASH_REMATCH[4]}
   [[ $face =~ ^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$ ]] || return 1
   left=$((left - BASH_REMATCH[3])) top=$((top - BASH_REMATCH[4]))
-  for dy in 0 -1 1 -2 2; do
-    for dx in 0 -1 1 -2 2; do
+  for dy in 0 -1 1; do
+    for dx in 0 -1 1; do
       SPRITE_X=$((left + dx)) SPRITE_Y=$((top + dy))
       ((SPRITE_X >= 0 && SPRITE_Y >= 0)) || continue
-      convert "$backdrop" "$layer" -geometry "+$SPRITE_X+$SPRITE_Y" -composite "$expected"
-      same_pixels "$client" "$expected" && return 0
+      for layer in whole 00 10 01 11; do
+        ox=0 oy=0
+        [ "$layer" = whole ] || ox=${layer:0:1} oy=${layer:1:1}
+        convert "$ground" "$E2E_SCRATCH/layer-$layer.png" -geometry "+$((SPRITE_X + ox))+$((SPRITE_Y + oy))" \
+          -composite "$expected"
+        same_pixels "$client" "$expected" && return 0
+      done
     done
   done
   return 1
 }
 
 # expect_frame SPRITE TRANSPARENT: a screenshot shows the ground and that sprite composed over it,
-# nothing else. The screen may be caught between a frame's restored strips and its sprite, so a few
-# screenshots are taken until one shows a whole frame. Sets SPRITE_X, SPRITE_Y and E2E_CLIENT (the
-# client area of the matching screenshot).
+# nothing else. A screenshot that misses the sprite (beyond the window's edge, while a menu closes, or
+# between the two strips of a frame) is taken again, a few times. Sets SPRITE_X, SPRITE_Y and E2E_CLIENT
+# (the client area of the matching screenshot).
 expect_frame() {
-  local layer="$E2E_SCRATCH/layer.png" shot="$E2E_SCRATCH/frame.ppm" attempt face
+  local shot="$E2E_SCRATCH/frame.ppm" attempt face
   E2E_CLIENT="$E2E_SCRATCH/client.ppm"
-  sprite_layer "$E2E_PICTURES/$1" "$2" "$layer"
-  sprite_size "$1"
+  make_layers "$1" "$2"
   # Key-coloured pixels differ from every ground too, unless they are see-through.
   face="${SPRITE_W}x${SPRITE_H}+0+0"
-  if [ "$2" = transparent ]; then face=$(convert "$layer" -format '%@' info:); fi
+  if [ "$2" = transparent ]; then face=$(convert "$E2E_SCRATCH/layer-whole.png" -format '%@' info:); fi
   for attempt in 1 2 3 4 5 6; do
     client_area
     screenshot "$shot"
     crop_client "$shot" "$E2E_CLIENT"
-    frame_matches "$E2E_CLIENT" "$layer" "$face" && return 0
+    frame_matches "$E2E_CLIENT" "$face" && return 0
   done
   fail "no screenshot shows exactly $(basename "$E2E_GROUND" .ppm) with $1 ($2) over it (last: $shot)"
 }

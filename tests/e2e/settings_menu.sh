@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# The settings menu by its access keys: each size choice restarts the animation from the corner with
-# that sprite, also before the first click; the transparency item shows and hides the key colour and
-# survives size choices.
+# The settings menu by its access keys and by the mouse: each size choice restarts the animation from
+# the corner with that sprite, also before the first click; the transparency item shows and hides the
+# key colour and survives size choices.
 source "$(dirname "$0")/harness.sh"
 e2e_begin
 
@@ -37,8 +37,16 @@ blue=$(colour_count "$E2E_CLIENT" "$KEY_COLOUR")
 pass "t: transparency off, $blue pure blue pixels show"
 
 choose_size s figlo3.bmp opaque
+
+# The mouse picks the same items.
+watch_from_here
+choose_by_mouse 1
+expect_frame figlo2.bmp opaque
+expect_from_corner
+pass "normal by mouse: figlo2.bmp (opaque) at $SPRITE_X,$SPRITE_Y, on its way from the corner (at most $FRAMES_BOUND frames)"
+
 choose t
-expect_frame figlo3.bmp transparent
+expect_frame figlo2.bmp transparent
 [ "$(colour_count "$E2E_CLIENT" "$KEY_COLOUR")" -eq 0 ] || fail "transparency on, yet pure blue shows"
 pass "t again: transparency on, the backdrop shows through the key colour"
 wait_for_animation
