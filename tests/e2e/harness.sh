@@ -110,6 +110,32 @@ choose() {
   wait_until "$E2E_WAIT" eval '! other_windows >/dev/null' || fail "the menu stayed open after $1"
 }
 
+# expect_check_marks MARKS: the settings menu, opened by Alt+E and closed again by Escape, shows a check
+# mark beside item i exactly where MARKS (one digit per item, top down) has a 1. A mark is a glyph left
+# of the item's text, where the row's ground would otherwise go on as it does beside the text.
+expect_check_marks() {
+  local menu x y w h row rows=4 height marks=""
+  open_menu
+  menu=$(other_windows)
+  read -r x y w h < <(window_inner "$menu")
+  height=$((h / rows - 2))
+  painted() {
+    screenshot "$E2E_SCRATCH/menu.ppm"
+    [ "$(convert "$E2E_SCRATCH/menu.ppm" -crop "${w}x$h+$x+$y" -format %k info:)" -gt 10 ]
+  }
+  wait_until "$E2E_WAIT" painted || fail "the menu is not drawn"
+  for ((row = 0; row < rows; row++)); do
+    convert "$E2E_SCRATCH/menu.ppm" -crop "1x$height+$((x + 24))+$((y + row * h / rows + 1))" +repage \
+      -scale "19x$height!" "$E2E_SCRATCH/mark-ground.ppm"
+    convert "$E2E_SCRATCH/menu.ppm" -crop "19x$height+$((x + 4))+$((y + row * h / rows + 1))" +repage \
+      "$E2E_SCRATCH/mark.ppm"
+    if same_pixels "$E2E_SCRATCH/mark.ppm" "$E2E_SCRATCH/mark-ground.ppm"; then marks+=0; else marks+=1; fi
+  done
+  press Escape
+  wait_until "$E2E_WAIT" eval '! other_windows >/dev/null' || fail "Escape did not close the menu"
+  [ "$marks" = "$1" ] || fail "check marks $marks, not $1 (small, normal, large, transparency)"
+}
+
 readonly IDLE_CAPTION='Framolux    0 FPS; Click to start, Press [Return] to exit'
 
 wait_for_caption() {
