@@ -10,6 +10,8 @@ E2E_SCRATCH=$(realpath -m "$2")
 E2E_PICTURES=$(dirname "$E2E_PROGRAM")
 # Generous bounds for anything a loaded machine may be slow at; a test that works waits far less.
 E2E_WAIT=60
+# A sprite that matches shows within a few screenshots; a wrong one should not hold a test up for long.
+E2E_FRAME_WAIT=20
 
 readonly KEY_COLOUR='rgb(0,0,255)'
 readonly BUTTON_FACE='rgb(240,240,240)'
@@ -180,7 +182,7 @@ same_pixels() {
 }
 
 # find_menu_height SHOT: while no sprite shows, the client area starts at the first row of the window
-# that equals the ground's top row. Sets MENU_HEIGHT.
+# that equals the ground's top row. Sets MENU_HEIGHT; fails where no row does.
 find_menu_height() {
   local x y w h row="$E2E_SCRATCH/row.ppm" top="$E2E_SCRATCH/top.ppm"
   read -r x y w h < <(window_inner "$FRAMOLUX_WINDOW")
@@ -189,7 +191,7 @@ find_menu_height() {
     convert "$1" -crop "${w}x1+$x+$((y + MENU_HEIGHT))" +repage "$row"
     same_pixels "$row" "$top" && return 0
   done
-  fail "the top row of $(basename "$E2E_GROUND") is nowhere below the window's top"
+  return 1
 }
 
 # crop_client SHOT OUT: the client area of a screenshot.
@@ -202,18 +204,23 @@ crop_ground() {
   convert "$E2E_GROUND" -crop "${CLIENT_W}x${CLIENT_H}+0+0" +repage "$1"
 }
 
-# expect_ground_only: before any sprite shows, the window shows its menu bar and, below it, exactly the
-# ground. Sets MENU_HEIGHT and the client area.
-expect_ground_only() {
+# ground_shown: a screenshot shows the menu bar, 10 to 60 pixels high, and below it exactly the ground.
+# Sets MENU_HEIGHT and the client area.
+ground_shown() {
   local shot="$E2E_SCRATCH/ground.ppm"
   screenshot "$shot"
-  find_menu_height "$shot"
-  ((MENU_HEIGHT >= 10 && MENU_HEIGHT <= 60)) || fail "menu bar $MENU_HEIGHT pixels high"
+  find_menu_height "$shot" && ((MENU_HEIGHT >= 10 && MENU_HEIGHT <= 60)) || return 1
   client_area
   crop_client "$shot" "$E2E_SCRATCH/ground-client.ppm"
   crop_ground "$E2E_SCRATCH/ground-expected.ppm"
-  same_pixels "$E2E_SCRATCH/ground-client.ppm" "$E2E_SCRATCH/ground-expected.ppm" ||
-    fail "the client area shows more than $(basename "$E2E_GROUND" .ppm)"
+  same_pixels "$E2E_SCRATCH/ground-client.ppm" "$E2E_SCRATCH/ground-expected.ppm"
+}
+
+# expect_ground_only: before any sprite shows, the window comes to show its menu bar and, below it,
+# exactly the ground (a window just shown may not be drawn yet).
+expect_ground_only() {
+  wait_until "$E2E_WAIT" ground_shown ||
+    fail "no menu bar above a client area of exactly $(basename "$E2E_GROUND" .ppm) (last: $E2E_SCRATCH/ground.ppm)"
 }
 
 # colour_count PICTURE COLOUR: how many of the picture's pixels have exactly that colour.
@@ -279,21 +286,22 @@ frame_matches() {
 
 # expect_frame SPRITE TRANSPARENT: a screenshot shows the ground and that sprite composed over it,
 # nothing else. A screenshot that misses the sprite (beyond the window's edge, while a menu closes, or
-# between the two strips of a frame) is taken again, a few times. Sets SPRITE_X, SPRITE_Y and E2E_CLIENT
+# between the two strips of a frame) is taken again, for up to E2E_FRAME_WAIT seconds. Sets SPRITE_X, SPRITE_Y and E2E_CLIENT
 # (the client area of the matching screenshot).
 expect_frame() {
-  local shot="$E2E_SCRATCH/frame.ppm" attempt face
+  local shot="$E2E_SCRATCH/frame.ppm" face
   E2E_CLIENT="$E2E_SCRATCH/client.ppm"
   make_layers "$1" "$2"
   # Key-coloured pixels differ from every ground too, unless they are see-through.
   face="${SPRITE_W}x${SPRITE_H}+0+0"
   if [ "$2" = transparent ]; then face=$(convert "$E2E_SCRATCH/layer-whole.png" -format '%@' info:); fi
-  for attempt in 1 2 3 4 5 6; do
+  frame_shown() {
     client_area
     screenshot "$shot"
     crop_client "$shot" "$E2E_CLIENT"
-    frame_matches "$E2E_CLIENT" "$face" && return 0
-  done
+    frame_matches "$E2E_CLIENT" "$face"
+  }
+  wait_until "$E2E_FRAME_WAIT" frame_shown && return 0
   fail "no screenshot shows exactly $(basename "$E2E_GROUND" .ppm) with $1 ($2) over it (last: $shot)"
 }
 
@@ -373,11 +381,14 @@ expect_message_box() {
   wait_until "$E2E_WAIT" eval 'box=$(framolux_dialog)' || fail "no message box titled framolux for \"$1\""
   focus "$box" || fail "the message box gets no focus"
   read -r x y w h < <(window_inner "$box")
-  screenshot "$shot"
-  # The text sits right of the icon, above the row of the OK button.
-  convert "$shot" -crop "$((w - 48))x$((h - 40))+$((x + 48))+$y" +repage "$E2E_SCRATCH/box-text.png"
-  text=$(ocr "$E2E_SCRATCH/box-text.png")
-  [ "$text" = "$1" ] || fail "the message box reads \"$text\", not \"$1\""
+  # The text sits right of the icon, above the row of the OK button; a box just shown may not be drawn.
+  reads() {
+    screenshot "$shot"
+    convert "$shot" -crop "$((w - 48))x$((h - 40))+$((x + 48))+$y" +repage "$E2E_SCRATCH/box-text.png"
+    text=$(ocr "$E2E_SCRATCH/box-text.png")
+    [ "$text" = "$1" ]
+  }
+  wait_until "$E2E_WAIT" reads "$1" || fail "the message box reads \"$text\", not \"$1\""
   pass "message box \"framolux\": $1"
   press Return
   wait_until "$E2E_WAIT" eval '! framolux_dialog >/dev/null' || fail "Return did not close the message box"
