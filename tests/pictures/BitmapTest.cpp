@@ -17,10 +17,13 @@ constexpr Pixel NearBlue = PixelOf(RGB(0, 0, 254));
 // A 3 x 1 top-down 24-bit file with these pixels.
 Bytes ThreeWide(Pixel a, Pixel b, Pixel c)
 {
-    Bytes row;
-    for (const Pixel p : {a, b, c})
-        row.insert(row.end(), {std::uint8_t(p), std::uint8_t(p >> 8), std::uint8_t(p >> 16)});
-    row.resize(12);
+    Bytes row(12, 0); // three pixels and the padding to four bytes
+    std::size_t at = 0;
+    for (const Pixel p : {a, b, c}) {
+        row[at++] = std::uint8_t(p);
+        row[at++] = std::uint8_t(p >> 8);
+        row[at++] = std::uint8_t(p >> 16);
+    }
     return BmpBuilder{.width = 3, .height = -1, .pixels = row}.Build();
 }
 

@@ -1,0 +1,13 @@
+#include "SpriteMotion.h"
+
+#include "FrameGeometry.h"
+
+std::array<TRect, 2> SpriteMotion::Advance(int outerWidth, int outerHeight, int spriteWidth, int spriteHeight)
+{
+    stepX_ = Bounce(x_, stepX_, outerWidth, spriteWidth);
+    stepY_ = Bounce(y_, stepY_, outerHeight, spriteHeight);
+    const int prevX = x_, prevY = y_;
+    x_ += stepX_;
+    y_ += stepY_;
+    return UncoveredStrips(prevX, prevY, x_, y_, spriteWidth, spriteHeight);
+}
