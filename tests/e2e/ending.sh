@@ -48,6 +48,9 @@ run_until_ended animating press KP_Enter
 run_until_ended animating press shift+Return
 run_until_ended animating press ctrl+Return
 run_until_ended animating press alt+Return
+# A lone Alt, or a menu opened and closed again, leaves Return to the window.
+run_until_ended animating press alt Return
+run_until_ended animating press alt+e Escape Return
 run_until_ended idle press ctrl+shift+alt+KP_Enter
 run_until_ended animating press alt+F4
 run_until_ended idle close_by_window_manager

@@ -10,6 +10,8 @@ E2E_SCRATCH=$(realpath -m "$2")
 E2E_PICTURES=$(dirname "$E2E_PROGRAM")
 # Generous bounds for anything a loaded machine may be slow at; a test that works waits far less.
 E2E_WAIT=60
+# A sprite that matches shows within a few screenshots; a wrong one should not hold a test up for long.
+E2E_FRAME_WAIT=20
 
 readonly KEY_COLOUR='rgb(0,0,255)'
 readonly BUTTON_FACE='rgb(240,240,240)'
@@ -96,11 +98,49 @@ open_menu() {
   wait_until "$E2E_WAIT" other_windows >/dev/null || fail "Alt+E opened no menu"
 }
 
+# choose_by_mouse ROW: the settings menu clicked open on the menu bar, then its item in ROW (0 at the top)
+# clicked; the four items share the menu's height.
+choose_by_mouse() {
+  local x y w h menu
+  read -r x y w h < <(window_inner "$FRAMOLUX_WINDOW")
+  xdotool mousemove --sync $((x + 40)) $((y + MENU_HEIGHT / 2)) click 1
+  wait_until "$E2E_WAIT" eval 'menu=$(other_windows)' || fail "a click on the menu bar opened no menu"
+  read -r x y w h < <(window_inner "$menu")
+  xdotool mousemove --sync $((x + w / 2)) $((y + h * (2 * $1 + 1) / 8)) click 1
+  wait_until "$E2E_WAIT" eval '! other_windows >/dev/null' || fail "the menu stayed open after a click on row $1"
+}
+
 # choose KEY: an item of the settings menu by its access key.
 choose() {
   open_menu
   press "$1"
   wait_until "$E2E_WAIT" eval '! other_windows >/dev/null' || fail "the menu stayed open after $1"
+}
+
+# expect_check_marks MARKS: the settings menu, opened by Alt+E and closed again by Escape, shows a check
+# mark beside item i exactly where MARKS (one digit per item, top down) has a 1. A mark is a glyph left
+# of the item's text, where the row's ground would otherwise go on as it does beside the text.
+expect_check_marks() {
+  local menu x y w h row rows=4 height marks=""
+  open_menu
+  menu=$(other_windows)
+  read -r x y w h < <(window_inner "$menu")
+  height=$((h / rows - 2))
+  painted() {
+    screenshot "$E2E_SCRATCH/menu.ppm"
+    [ "$(convert "$E2E_SCRATCH/menu.ppm" -crop "${w}x$h+$x+$y" -format %k info:)" -gt 10 ]
+  }
+  wait_until "$E2E_WAIT" painted || fail "the menu is not drawn"
+  for ((row = 0; row < rows; row++)); do
+    convert "$E2E_SCRATCH/menu.ppm" -crop "1x$height+$((x + 24))+$((y + row * h / rows + 1))" +repage \
+      -scale "19x$height!" "$E2E_SCRATCH/mark-ground.ppm"
+    convert "$E2E_SCRATCH/menu.ppm" -crop "19x$height+$((x + 4))+$((y + row * h / rows + 1))" +repage \
+      "$E2E_SCRATCH/mark.ppm"
+    if same_pixels "$E2E_SCRATCH/mark.ppm" "$E2E_SCRATCH/mark-ground.ppm"; then marks+=0; else marks+=1; fi
+  done
+  press Escape
+  wait_until "$E2E_WAIT" eval '! other_windows >/dev/null' || fail "Escape did not close the menu"
+  [ "$marks" = "$1" ] || fail "check marks $marks, not $1 (small, normal, large, transparency)"
 }
 
 readonly IDLE_CAPTION='Framolux    0 FPS; Click to start, Press [Return] to exit'
@@ -147,7 +187,7 @@ same_pixels() {
 }
 
 # find_menu_height SHOT: while no sprite shows, the client area starts at the first row of the window
-# that equals the ground's top row. Sets MENU_HEIGHT.
+# that equals the ground's top row. Sets MENU_HEIGHT; fails where no row does.
 find_menu_height() {
   local x y w h row="$E2E_SCRATCH/row.ppm" top="$E2E_SCRATCH/top.ppm"
   read -r x y w h < <(window_inner "$FRAMOLUX_WINDOW")
@@ -156,7 +196,7 @@ find_menu_height() {
     convert "$1" -crop "${w}x1+$x+$((y + MENU_HEIGHT))" +repage "$row"
     same_pixels "$row" "$top" && return 0
   done
-  fail "the top row of $(basename "$E2E_GROUND") is nowhere below the window's top"
+  return 1
 }
 
 # crop_client SHOT OUT: the client area of a screenshot.
@@ -169,18 +209,23 @@ crop_ground() {
   convert "$E2E_GROUND" -crop "${CLIENT_W}x${CLIENT_H}+0+0" +repage "$1"
 }
 
-# expect_ground_only: before any sprite shows, the window shows its menu bar and, below it, exactly the
-# ground. Sets MENU_HEIGHT and the client area.
-expect_ground_only() {
+# ground_shown: a screenshot shows the menu bar, 10 to 60 pixels high, and below it exactly the ground.
+# Sets MENU_HEIGHT and the client area.
+ground_shown() {
   local shot="$E2E_SCRATCH/ground.ppm"
   screenshot "$shot"
-  find_menu_height "$shot"
-  ((MENU_HEIGHT >= 10 && MENU_HEIGHT <= 60)) || fail "menu bar $MENU_HEIGHT pixels high"
+  find_menu_height "$shot" && ((MENU_HEIGHT >= 10 && MENU_HEIGHT <= 60)) || return 1
   client_area
   crop_client "$shot" "$E2E_SCRATCH/ground-client.ppm"
   crop_ground "$E2E_SCRATCH/ground-expected.ppm"
-  same_pixels "$E2E_SCRATCH/ground-client.ppm" "$E2E_SCRATCH/ground-expected.ppm" ||
-    fail "the client area shows more than $(basename "$E2E_GROUND" .ppm)"
+  same_pixels "$E2E_SCRATCH/ground-client.ppm" "$E2E_SCRATCH/ground-expected.ppm"
+}
+
+# expect_ground_only: before any sprite shows, the window comes to show its menu bar and, below it,
+# exactly the ground (a window just shown may not be drawn yet).
+expect_ground_only() {
+  wait_until "$E2E_WAIT" ground_shown ||
+    fail "no menu bar above a client area of exactly $(basename "$E2E_GROUND" .ppm) (last: $E2E_SCRATCH/ground.ppm)"
 }
 
 # colour_count PICTURE COLOUR: how many of the picture's pixels have exactly that colour.
@@ -197,49 +242,71 @@ sprite_layer() {
   fi
 }
 
-# frame_matches CLIENT LAYER FACE: the client picture is exactly the ground with the sprite layer drawn
-# at one place and nothing else: no trail, no half-drawn frame. FACE (WxH+X+Y) is the part of the layer
-# that differs from any ground. Sets SPRITE_X and SPRITE_Y.
+# A frame restores the strips its sprite uncovers on the window before it draws the sprite at its new
+# place, so a screenshot can also catch the sprite's old place without those strips: the sprite's part
+# that the new place overlaps, one column and one row less, cut on the side it moves away from.
+# make_layers SPRITE TRANSPARENT: the sprite as drawn (layer-whole.png) and those four cut versions
+# (layer-XY.png, X and Y the columns and rows cut off at the left and the top).
+make_layers() {
+  local ox oy
+  sprite_layer "$E2E_PICTURES/$1" "$2" "$E2E_SCRATCH/layer-whole.png"
+  sprite_size "$1"
+  for oy in 0 1; do
+    for ox in 0 1; do
+      convert "$E2E_SCRATCH/layer-whole.png" -crop "$((SPRITE_W - 1))x$((SPRITE_H - 1))+$ox+$oy" +repage \
+        "PNG32:$E2E_SCRATCH/layer-$ox$oy.png"
+    done
+  done
+}
+
+# frame_matches CLIENT FACE: the client picture is exactly the ground with the sprite drawn at one
+# place, whole or cut as make_layers made it, and nothing else: no trail, no half-drawn sprite. FACE
+# (WxH+X+Y) is the part of the sprite that differs from any ground. Sets SPRITE_X and SPRITE_Y.
 frame_matches() {
-  local client=$1 layer=$2 face=$3 expected="$E2E_SCRATCH/expected.ppm" backdrop="$E2E_SCRATCH/client-ground.ppm"
-  local changed dx dy
-  crop_ground "$backdrop"
+  local client=$1 face=$2 expected="$E2E_SCRATCH/expected.ppm" ground="$E2E_SCRATCH/client-ground.ppm"
+  local changed dx dy layer ox oy
+  crop_ground "$ground"
   # Where the window differs from the ground, the sprite's opaque part lies; its offset in the sprite
-  # picture leads to the sprite's place. A few neighbours allow for pixels that equal the ground.
-  changed=$(convert "$client" "$backdrop" -compose difference -composite -threshold 0 -format '%@' info: 2>/dev/null)
+  # picture leads to the sprite's place. The neighbours allow for pixels that equal the ground.
+  changed=$(convert "$client" "$ground" -compose difference -composite -threshold 0 -format '%@' info: 2>/dev/null)
   [[ $changed =~ ^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$ ]] || return 1
   local left=${BASH_REMATCH[3]} top=${BASH_REMATCH[4]}
   [[ $face =~ ^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$ ]] || return 1
   left=$((left - BASH_REMATCH[3])) top=$((top - BASH_REMATCH[4]))
-  for dy in 0 -1 1 -2 2; do
-    for dx in 0 -1 1 -2 2; do
+  for dy in 0 -1 1; do
+    for dx in 0 -1 1; do
       SPRITE_X=$((left + dx)) SPRITE_Y=$((top + dy))
       ((SPRITE_X >= 0 && SPRITE_Y >= 0)) || continue
-      convert "$backdrop" "$layer" -geometry "+$SPRITE_X+$SPRITE_Y" -composite "$expected"
-      same_pixels "$client" "$expected" && return 0
+      for layer in whole 00 10 01 11; do
+        ox=0 oy=0
+        [ "$layer" = whole ] || ox=${layer:0:1} oy=${layer:1:1}
+        convert "$ground" "$E2E_SCRATCH/layer-$layer.png" -geometry "+$((SPRITE_X + ox))+$((SPRITE_Y + oy))" \
+          -composite "$expected"
+        same_pixels "$client" "$expected" && return 0
+      done
     done
   done
   return 1
 }
 
 # expect_frame SPRITE TRANSPARENT: a screenshot shows the ground and that sprite composed over it,
-# nothing else. The screen may be caught between a frame's restored strips and its sprite, so a few
-# screenshots are taken until one shows a whole frame. Sets SPRITE_X, SPRITE_Y and E2E_CLIENT (the
-# client area of the matching screenshot).
+# nothing else. A screenshot that misses the sprite (beyond the window's edge, while a menu closes, or
+# between the two strips of a frame) is taken again, for up to E2E_FRAME_WAIT seconds. Sets SPRITE_X, SPRITE_Y and E2E_CLIENT
+# (the client area of the matching screenshot).
 expect_frame() {
-  local layer="$E2E_SCRATCH/layer.png" shot="$E2E_SCRATCH/frame.ppm" attempt face
+  local shot="$E2E_SCRATCH/frame.ppm" face
   E2E_CLIENT="$E2E_SCRATCH/client.ppm"
-  sprite_layer "$E2E_PICTURES/$1" "$2" "$layer"
-  sprite_size "$1"
+  make_layers "$1" "$2"
   # Key-coloured pixels differ from every ground too, unless they are see-through.
   face="${SPRITE_W}x${SPRITE_H}+0+0"
-  if [ "$2" = transparent ]; then face=$(convert "$layer" -format '%@' info:); fi
-  for attempt in 1 2 3 4 5 6; do
+  if [ "$2" = transparent ]; then face=$(convert "$E2E_SCRATCH/layer-whole.png" -format '%@' info:); fi
+  frame_shown() {
     client_area
     screenshot "$shot"
     crop_client "$shot" "$E2E_CLIENT"
-    frame_matches "$E2E_CLIENT" "$layer" "$face" && return 0
-  done
+    frame_matches "$E2E_CLIENT" "$face"
+  }
+  wait_until "$E2E_FRAME_WAIT" frame_shown && return 0
   fail "no screenshot shows exactly $(basename "$E2E_GROUND" .ppm) with $1 ($2) over it (last: $shot)"
 }
 
@@ -319,11 +386,14 @@ expect_message_box() {
   wait_until "$E2E_WAIT" eval 'box=$(framolux_dialog)' || fail "no message box titled framolux for \"$1\""
   focus "$box" || fail "the message box gets no focus"
   read -r x y w h < <(window_inner "$box")
-  screenshot "$shot"
-  # The text sits right of the icon, above the row of the OK button.
-  convert "$shot" -crop "$((w - 48))x$((h - 40))+$((x + 48))+$y" +repage "$E2E_SCRATCH/box-text.png"
-  text=$(ocr "$E2E_SCRATCH/box-text.png")
-  [ "$text" = "$1" ] || fail "the message box reads \"$text\", not \"$1\""
+  # The text sits right of the icon, above the row of the OK button; a box just shown may not be drawn.
+  reads() {
+    screenshot "$shot"
+    convert "$shot" -crop "$((w - 48))x$((h - 40))+$((x + 48))+$y" +repage "$E2E_SCRATCH/box-text.png"
+    text=$(ocr "$E2E_SCRATCH/box-text.png")
+    [ "$text" = "$1" ]
+  }
+  wait_until "$E2E_WAIT" reads "$1" || fail "the message box reads \"$text\", not \"$1\""
   pass "message box \"framolux\": $1"
   press Return
   wait_until "$E2E_WAIT" eval '! framolux_dialog >/dev/null' || fail "Return did not close the message box"
