@@ -65,6 +65,8 @@ public:
     // The window system asks for part of the client area: fill it with the form's colour, raise OnPaint.
     void RepaintFromSystem(const QRegion& region);
 
+    // The outer rectangle, frame included, as the window system has it now.
+    QRect OuterGeometry() const;
     void SetNormalBounds(const QRect& outer);
     QRect NormalBounds() const { return normalBounds_; }
     void RaiseResize();
