@@ -39,8 +39,11 @@ private:
                 object.Entries.emplace_back(Object(std::move(entryName)));
                 continue;
             }
-            while (Accept('.'))
-                entryName += "." + Identifier();
+            // Appended piece by piece: GCC 12 at -O3 misreads `"." + Identifier()` as an overlapping copy.
+            while (Accept('.')) {
+                entryName += '.';
+                entryName += Identifier();
+            }
             Expect('=');
             object.Entries.emplace_back(DefinitionProperty{std::move(entryName), Value()});
             Accept(';');
