@@ -1,0 +1,31 @@
+// Presents on a local X server through shared memory: the client view is a native window of its own that
+// Qt leaves alone, and every present copies the area from the surface into the ring and puts it from
+// there, pipelined: the server copies one frame while the program draws the next.
+#pragma once
+
+#include "Presenter.h"
+#include "ShmRing.h"
+
+#include <memory>
+
+class ShmPresenter final : public Presenter {
+public:
+    // nullptr where the application is not on X11 through Xlib, or the server cannot share memory.
+    static std::unique_ptr<ShmPresenter> Create(QWidget& view, const PixelBuffer& surface);
+    ~ShmPresenter() override;
+
+    void Present(const TRect& area) override;
+    void Paint(const QRegion& region) override;
+    void Resized() override {}
+    bool PaintsOnScreen() const override { return true; }
+
+private:
+    ShmPresenter(QWidget& view, const PixelBuffer& surface, _XDisplay* display, std::unique_ptr<ShmRing> ring);
+    void Put(const TRect& area);
+
+    QWidget& view_;
+    const PixelBuffer& surface_;
+    _XDisplay* display_;
+    std::unique_ptr<ShmRing> ring_;
+    _XGC* gc_;
+};
