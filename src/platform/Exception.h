@@ -24,3 +24,6 @@ inline constexpr const char* ErrorReading = "Error reading %s%s%s: %s";
 
 // printf-style substitution of %s placeholders, left to right; nothing else is interpreted.
 std::string Format(const char* pattern, std::initializer_list<std::string> arguments);
+
+// The text the failure report shows for a message: a period is added after a final letter or digit.
+std::string ReportText(const std::string& message);
