@@ -157,6 +157,6 @@ RgbImage MakeSprite(int width, int height)
 
 RgbImage MakePicture(const ShippedPicture& picture)
 {
-    return picture.kind == PictureKind::Backdrop ? MakeBackdrop(picture.width, picture.height)
+    return picture.kind == PictureKind::Background ? MakeBackdrop(picture.width, picture.height)
                                                  : MakeSprite(picture.width, picture.height);
 }

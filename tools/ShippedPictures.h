@@ -10,7 +10,7 @@ inline constexpr Rgb kSpriteKey{0, 0, 255};
 // The window's colour beyond the backdrop. The backdrop never uses it, so tests can tell the two apart.
 inline constexpr Rgb kButtonFace{240, 240, 240};
 
-enum class PictureKind { Backdrop, Sprite };
+enum class PictureKind { Background, Figure };
 
 struct ShippedPicture {
     const char* fileName;
@@ -20,10 +20,10 @@ struct ShippedPicture {
 };
 
 inline constexpr std::array<ShippedPicture, 4> kShippedPictures{{
-    {"blu.bmp", PictureKind::Backdrop, 1920, 1200},
-    {"figlo3.bmp", PictureKind::Sprite, 32, 24},
-    {"figlo2.bmp", PictureKind::Sprite, 64, 48},
-    {"figlo.bmp", PictureKind::Sprite, 256, 256},
+    {"blu.bmp", PictureKind::Background, 1920, 1200},
+    {"figlo3.bmp", PictureKind::Figure, 32, 24},
+    {"figlo2.bmp", PictureKind::Figure, 64, 48},
+    {"figlo.bmp", PictureKind::Figure, 256, 256},
 }};
 
 // Gradients under stripes, rings, discs, a chequered panel and a grid: every neighbouring pair of rows

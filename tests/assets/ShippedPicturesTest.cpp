@@ -92,8 +92,8 @@ INSTANTIATE_TEST_SUITE_P(Files, ShippedPictureTest, testing::ValuesIn(kShippedPi
 
 TEST(Backdrop, UsesNeitherTheKeyColourNorTheButtonFace)
 {
-    ASSERT_EQ(OfKind(PictureKind::Backdrop).size(), 1u);
-    const RgbImage backdrop = MakePicture(OfKind(PictureKind::Backdrop).front());
+    ASSERT_EQ(OfKind(PictureKind::Background).size(), 1u);
+    const RgbImage backdrop = MakePicture(OfKind(PictureKind::Background).front());
     ASSERT_GE(backdrop.Width(), 1920);
     ASSERT_GE(backdrop.Height(), 1200);
     for (int y = 0; y < backdrop.Height(); ++y)
@@ -106,7 +106,7 @@ TEST(Backdrop, UsesNeitherTheKeyColourNorTheButtonFace)
 // A strip restored one row or column off would go unseen where neighbours are alike.
 TEST(Backdrop, NeighbouringRowsAndColumnsDiffer)
 {
-    const RgbImage backdrop = MakePicture(OfKind(PictureKind::Backdrop).front());
+    const RgbImage backdrop = MakePicture(OfKind(PictureKind::Background).front());
     const auto rowsDiffer = [&](int y) {
         for (int x = 0; x < backdrop.Width(); ++x)
             if (backdrop.At(x, y) != backdrop.At(x, y + 1))
@@ -184,7 +184,7 @@ TEST_P(SpriteTest, FigureOnKeyGroundWithHolesInside)
     EXPECT_GE(CountHoles(sprite), 2) << "both eyes are holes";
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, SpriteTest, testing::ValuesIn(OfKind(PictureKind::Sprite)),
+INSTANTIATE_TEST_SUITE_P(Sizes, SpriteTest, testing::ValuesIn(OfKind(PictureKind::Figure)),
                          [](const testing::TestParamInfo<ShippedPicture>& row) { return Stem(row.param); });
 
 } // namespace

@@ -2,10 +2,16 @@
 #include "Bitmap.h"
 #include "Canvas.h"
 
+#include "BmpWriter.h"
+
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -103,6 +109,107 @@ TEST(Canvas, ClipLimitsEveryOperation)
     canvas.Fill(Rect(0, 0, 3, 1), clBlue);
     EXPECT_EQ(All(grid), (std::vector<Pixel>{B, K, B}));
     EXPECT_EQ(canvas.changed.back(), Rect(0, 0, 3, 1));
+}
+
+} // namespace
+
+namespace {
+
+// A picture loaded from a small 24-bit file written for the test.
+std::unique_ptr<TBitmap> Picture(const std::string& name, int width, const std::vector<Pixel>& pixels)
+{
+    const int height = int(pixels.size()) / width;
+    RgbImage image(width, height);
+    for (int i = 0; i < int(pixels.size()); ++i) {
+        const TColor c = ColorOf(pixels[std::size_t(i)]);
+        image.Set(i % width, i / width, Rgb{std::uint8_t(c >> 16), std::uint8_t(c >> 8), std::uint8_t(c)});
+    }
+    const std::string path = (std::filesystem::temp_directory_path() / (name + std::to_string(getpid()) + ".bmp")).string();
+    WriteBmp24(path, image);
+    auto picture = std::make_unique<TBitmap>();
+    picture->LoadFromFile(path);
+    std::filesystem::remove(path);
+    return picture;
+}
+
+struct DrawCase {
+    std::string name;
+    int x, y;
+    bool transparent;
+    std::vector<Pixel> expected; // 3x2 target after drawing the 2x2 picture {R, B, B, G}
+};
+
+class DrawTest : public testing::TestWithParam<DrawCase> {};
+
+TEST_P(DrawTest, DrawsUnscaledKeyedOrOpaqueAndClipped)
+{
+    const DrawCase& c = GetParam();
+    auto picture = Picture("draw", 2, {R, B, B, G});
+    picture->SetTransparentColor(clBlue);
+    picture->SetTransparent(c.transparent);
+    PixelBuffer targetGrid(3, 2, K);
+    TCanvas target(targetGrid);
+    target.Draw(c.x, c.y, picture.get());
+    EXPECT_EQ(All(targetGrid), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, DrawTest,
+    testing::Values(DrawCase{"Opaque", 0, 0, false, {R, B, K, B, G, K}},
+                    DrawCase{"KeyedSkipsPureBlue", 0, 0, true, {R, K, K, K, G, K}},
+                    DrawCase{"KeyedShifted", 1, 0, true, {K, R, K, K, K, G}},
+                    DrawCase{"ClippedAtTheRight", 2, 1, false, {K, K, K, K, K, R}},
+                    DrawCase{"ClippedAboveAndLeft", -1, -1, false, {G, K, K, K, K, K}},
+                    DrawCase{"EntirelyOutside", 3, 0, false, {K, K, K, K, K, K}}),
+    [](const testing::TestParamInfo<DrawCase>& param) { return param.param.name; });
+
+TEST(Draw, MissingOrEmptyPictureDrawsNothing)
+{
+    PixelBuffer grid(2, 1, K);
+    RecordingCanvas canvas(grid);
+    TBitmap empty;
+    canvas.Draw(0, 0, nullptr);
+    canvas.Draw(0, 0, &empty);
+    EXPECT_EQ(All(grid), (std::vector<Pixel>{K, K}));
+    EXPECT_TRUE(canvas.changed.empty());
+}
+
+TEST(Draw, KeyFollowsTheCurrentPixelsAndKeyColour)
+{
+    auto picture = Picture("key", 2, {R, B});
+    picture->SetTransparentColor(clBlue);
+    picture->SetTransparent(true);
+    PixelBuffer grid(2, 1, W);
+    TCanvas canvas(grid);
+    canvas.Draw(0, 0, picture.get());
+    EXPECT_EQ(All(grid), (std::vector<Pixel>{R, W}));
+
+    picture->SetTransparentColor(RGB(255, 0, 0));
+    canvas.Draw(0, 0, picture.get());
+    EXPECT_EQ(All(grid), (std::vector<Pixel>{R, B})) << "red is the key now: the red stays, blue is drawn";
+
+    // Drawing into the picture changes its pixels, and the next keyed draw uses the new ones.
+    PixelBuffer redGrid = Grid(1, {R});
+    TCanvas red(redGrid);
+    picture->Canvas()->CopyRect(Rect(1, 0, 2, 1), &red, Rect(0, 0, 1, 1));
+    grid = PixelBuffer(2, 1, W);
+    canvas.Draw(0, 0, picture.get());
+    EXPECT_EQ(All(grid), (std::vector<Pixel>{W, W}));
+}
+
+TEST(Draw, DrawingIntoABufferLoadedFromTheSameFileLeavesTheSpriteAlone)
+{
+    auto sprite = Picture("same", 2, {R, B, B, G});
+    auto buffer = Picture("same", 2, {R, B, B, G});
+    sprite->SetTransparentColor(clBlue);
+    sprite->SetTransparent(true);
+    const PixelBuffer before = sprite->Pixels();
+    PixelBuffer whiteGrid(2, 2, W);
+    TCanvas white(whiteGrid);
+    buffer->Canvas()->CopyRect(Rect(0, 0, 2, 2), &white, Rect(0, 0, 2, 2));
+    buffer->Canvas()->Draw(0, 0, sprite.get());
+    EXPECT_EQ(sprite->Pixels(), before);
+    EXPECT_EQ(All(buffer->Pixels()), (std::vector<Pixel>{R, W, W, G}));
 }
 
 } // namespace

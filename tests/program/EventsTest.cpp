@@ -1,0 +1,111 @@
+// The window's events: keys, closing, resizing and repainting, with and without a running animation.
+#include "ProgramFixture.h"
+
+#include <QTest>
+
+namespace {
+
+using EventsTest = ProgramTest;
+
+struct KeyCase {
+    std::string name;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    bool ends;
+};
+
+class KeyTest : public ProgramTest, public testing::WithParamInterface<KeyCase> {};
+
+TEST_P(KeyTest, OnlyReturnEndsTheProgram)
+{
+    const KeyCase& c = GetParam();
+    StartProgram();
+    ShowWindow();
+    int framesAfterKey = 0;
+    bool pressed = false;
+    bool terminatedByKey = false;
+    Animate(60, [&](int frame) {
+        if (pressed)
+            ++framesAfterKey;
+        if (frame == 20) {
+            PressKey(c.key, c.modifiers);
+            pressed = true;
+            terminatedByKey = Application->Terminated();
+        }
+    });
+    EXPECT_EQ(terminatedByKey, c.ends);
+    // Return stops the loop after the frame in progress; any other key leaves it running to the end.
+    EXPECT_EQ(FrameCount, c.ends ? 20 : 60);
+    EXPECT_EQ(framesAfterKey, c.ends ? 0 : 40);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, KeyTest,
+    testing::Values(KeyCase{"Return", Qt::Key_Return, Qt::NoModifier, true},
+                    KeyCase{"KeypadEnter", Qt::Key_Enter, Qt::KeypadModifier, true},
+                    KeyCase{"ShiftReturn", Qt::Key_Return, Qt::ShiftModifier, true},
+                    KeyCase{"CtrlAltShiftReturn", Qt::Key_Return, Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier, true},
+                    KeyCase{"Escape", Qt::Key_Escape, Qt::NoModifier, false},
+                    KeyCase{"Space", Qt::Key_Space, Qt::NoModifier, false},
+                    KeyCase{"LetterQ", Qt::Key_Q, Qt::NoModifier, false}),
+    [](const testing::TestParamInfo<KeyCase>& param) { return param.param.name; });
+
+TEST_F(EventsTest, ReturnBeforeAnyClickEndsWithoutAFrame)
+{
+    StartProgram();
+    ShowWindow();
+    PressKey(Qt::Key_Return);
+    EXPECT_TRUE(Application->Terminated());
+    EXPECT_FALSE(Running);
+    EXPECT_EQ(FrameCount, 0);
+}
+
+TEST_F(EventsTest, ClosingStopsTheAnimationAndEndsButDoesNotHideTheWindow)
+{
+    StartProgram();
+    ShowWindow();
+    Animate(1000, [&](int frame) {
+        if (frame == 30)
+            Window().close();
+    });
+    EXPECT_EQ(FrameCount, 30);
+    EXPECT_FALSE(Running);
+    EXPECT_TRUE(Application->Terminated());
+    EXPECT_TRUE(Window().isVisible());
+}
+
+TEST_F(EventsTest, ResizeDuringTheRunSendsTheSpriteToTheCornerAndKeepsCounting)
+{
+    StartProgram({1000, 700});
+    ShowWindow();
+    std::vector<std::pair<int, int>> afterResize;
+    bool resized = false;
+    Animate(60, [&](int frame) {
+        if (resized && afterResize.size() < 2)
+            afterResize.emplace_back(SpriteX, SpriteY);
+        if (frame == 40 && !resized) {
+            Form1->SetWindowState(TWindowState::wsNormal);
+            EXPECT_TRUE(WaitFor([] { return SpriteX == 0; }));
+            resized = true;
+        }
+    });
+    EXPECT_EQ(afterResize, (std::vector<std::pair<int, int>>{{1, 1}, {2, 2}}));
+    EXPECT_EQ(FrameCount, 60) << "a resize neither restarts nor resets the count";
+    EXPECT_EQ(Form1->ClientWidth(), Surface().Width()) << "the surface follows the client area";
+    EXPECT_EQ(Surface(), ExpectedSurface(SpriteX, SpriteY));
+}
+
+TEST_F(EventsTest, RepaintShowsTheBackdropOnlyAndButtonFaceBeyondIt)
+{
+    WriteBackdrop("blu.bmp", 300, 200);
+    StartProgram();
+    ShowWindow();
+    Animate(50);
+    ASSERT_NE(Surface(), ExpectedSurface(-10000, -10000)) << "the sprite is on screen before the repaint";
+    Window().View().repaint();
+    EXPECT_EQ(Surface(), ExpectedSurface(-10000, -10000));
+    EXPECT_EQ(Surface().At(299, 199), Backdrop->Pixels().At(299, 199));
+    EXPECT_EQ(Surface().At(300, 0), PixelOf(clBtnFace));
+}
+
+} // namespace

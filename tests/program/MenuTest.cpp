@@ -1,0 +1,139 @@
+// The settings menu: sizes reload and restart, transparency flips the key, check marks follow the handlers.
+#include "ProgramFixture.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+
+namespace {
+
+using MenuTest = ProgramTest;
+
+std::vector<bool> SizeChecks()
+{
+    return {Form1->smallBitmap->Checked(), Form1->normalBitmap->Checked(), Form1->largeBitmap->Checked()};
+}
+
+TEST_F(MenuTest, MenuBarShowsTheDefinitionsItems)
+{
+    StartProgram();
+    const QList<QAction*> bar = Window().menuBar()->actions();
+    ASSERT_EQ(bar.size(), 1);
+    EXPECT_EQ(bar[0]->text(), "&Einstellungen");
+    QStringList items;
+    for (QAction* item : bar[0]->menu()->actions())
+        items << item->text();
+    EXPECT_EQ(items, (QStringList{"&small Bitmap", "&normal Bitmap", "&large Bitmap", "&transparency"}));
+    // An unchecked item shows no box: only a checked item is checkable.
+    EXPECT_FALSE(Form1->smallBitmap->Action()->isCheckable());
+    EXPECT_TRUE(Form1->normalBitmap->Action()->isChecked());
+}
+
+TEST_F(MenuTest, SizeChoiceBeforeTheFirstClickStartsWithThatSprite)
+{
+    StartProgram();
+    ShowWindow();
+    Animate(30, {}, [] { Form1->smallBitmap->Action()->trigger(); });
+    EXPECT_EQ(SizeChecks(), (std::vector<bool>{true, false, false}));
+    EXPECT_EQ(std::pair(Sprite->Width(), Sprite->Height()), std::pair(32, 24));
+    EXPECT_EQ(BufferRect, Rect(0, 0, 32, 24));
+    EXPECT_TRUE(Sprite->Transparent()) << "a reload keeps the transparency and key colour";
+    EXPECT_EQ(Sprite->TransparentColor(), clBlue);
+    EXPECT_TRUE(Form1->transparent1->Checked());
+    EXPECT_EQ(FrameCount, 30);
+    EXPECT_EQ(Surface(), ExpectedSurface(30, 30));
+}
+
+TEST_F(MenuTest, SizeChoiceDuringTheRunRestartsFromTheCornerEvenForTheSameSize)
+{
+    StartProgram();
+    ShowWindow();
+    std::vector<std::pair<int, int>> afterChoice;
+    int choices = 0;
+    Animate(40, [&](int frame) {
+        if (frame == 25 && choices < 2) {
+            // The second choice is the size already checked: it reloads and restarts as well.
+            (choices == 0 ? Form1->largeBitmap : Form1->normalBitmap)->Action()->trigger();
+            ++choices;
+            afterChoice.clear();
+        } else if (afterChoice.empty()) {
+            afterChoice.emplace_back(SpriteX, SpriteY);
+        }
+    });
+    EXPECT_EQ(choices, 2);
+    EXPECT_EQ(afterChoice, (std::vector<std::pair<int, int>>{{1, 1}}));
+    EXPECT_EQ(SizeChecks(), (std::vector<bool>{false, true, false}));
+    EXPECT_EQ(Sprite->Width(), 64);
+    EXPECT_EQ(Surface(), ExpectedSurface(SpriteX, SpriteY));
+}
+
+TEST_F(MenuTest, TransparencyChoiceTakesEffectInTheNextFrameWithoutMovingTheSprite)
+{
+    StartProgram();
+    ShowWindow();
+    std::pair<int, int> before, after;
+    Animate(20, [&](int frame) {
+        if (frame == 10) {
+            before = {SpriteX, SpriteY};
+            Form1->transparent1->Action()->trigger();
+        }
+        if (frame == 11)
+            after = {SpriteX, SpriteY};
+    });
+    EXPECT_EQ(after, std::pair(before.first + 1, before.second + 1));
+    EXPECT_FALSE(Sprite->Transparent());
+    EXPECT_FALSE(Form1->transparent1->Checked());
+    EXPECT_EQ(Surface(), ExpectedSurface(20, 20));
+    Form1->transparent1->Action()->trigger();
+    EXPECT_TRUE(Sprite->Transparent());
+    EXPECT_TRUE(Form1->transparent1->Checked());
+    EXPECT_EQ(Sprite->TransparentColor(), clBlue);
+}
+
+TEST_F(MenuTest, MissingSmallSpriteIsReportedAndTheAnimationGoesOnWithThePreviousOne)
+{
+    RemovePicture("figlo3.bmp");
+    StartProgram();
+    ShowWindow();
+    int framesAfterReport = 0;
+    bool chosen = false;
+    Animate(50, [&](int frame) {
+        if (chosen)
+            ++framesAfterReport;
+        if (frame == 20 && !chosen) {
+            Form1->smallBitmap->Action()->trigger();
+            chosen = true;
+        }
+    });
+    ASSERT_EQ(boxes_->boxes.size(), 1u);
+    EXPECT_EQ(boxes_->boxes[0].text, "Cannot open file figlo3.bmp.");
+    EXPECT_EQ(SizeChecks(), (std::vector<bool>{true, false, false})) << "the marks are set before the load";
+    EXPECT_EQ(Sprite->Width(), 64);
+    EXPECT_EQ(FrameCount, 50) << "neither stopped nor restarted";
+    EXPECT_EQ(framesAfterReport, 30);
+}
+
+TEST_F(MenuTest, AccessKeysReachTheItems)
+{
+    StartProgram();
+    ShowWindow();
+    QWindow* window = Window().windowHandle();
+    QTest::keyClick(window, Qt::Key_E, Qt::AltModifier);
+    ASSERT_TRUE(WaitFor([] { return QApplication::activePopupWidget() != nullptr; }));
+    QTest::keyClick(QApplication::activePopupWidget()->windowHandle(), Qt::Key_T);
+    EXPECT_TRUE(WaitFor([] { return !Form1->transparent1->Checked(); }));
+    EXPECT_FALSE(Sprite->Transparent());
+}
+
+TEST_F(MenuTest, StartUpWithoutMarksLetsTheFirstTransparencyChoiceSwitchItOn)
+{
+    RemovePicture("blu.bmp");
+    StartProgram();
+    ASSERT_FALSE(Form1->transparent1->Checked());
+    Form1->transparent1->Action()->trigger();
+    EXPECT_TRUE(Form1->transparent1->Checked());
+    EXPECT_TRUE(Sprite->Transparent());
+}
+
+} // namespace

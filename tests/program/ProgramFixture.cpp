@@ -1,0 +1,196 @@
+#include "ProgramFixture.h"
+
+#include "BmpWriter.h"
+#include "ShippedPictures.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTest>
+
+#include <algorithm>
+#include <fstream>
+
+#include <unistd.h>
+
+namespace {
+
+constexpr QEvent::Type kPumpEvent = QEvent::User;
+
+void ResetAnimationState()
+{
+    delete Backdrop;
+    delete Sprite;
+    delete SpriteBuffer;
+    Form1 = nullptr;
+    Backdrop = Sprite = SpriteBuffer = nullptr;
+    BufferRect = WorkRect = TRect{};
+    SpriteX = SpriteY = PrevX = PrevY = DeltaX = DeltaY = FrameCount = 0;
+    Running = false;
+}
+
+} // namespace
+
+PumpProbe::PumpProbe(std::function<void()> onPump) : onPump_(std::move(onPump))
+{
+    QCoreApplication::postEvent(this, new QEvent(kPumpEvent));
+}
+
+PumpProbe::~PumpProbe()
+{
+    stopped_ = true;
+    QCoreApplication::removePostedEvents(this);
+}
+
+bool PumpProbe::event(QEvent* event)
+{
+    if (event->type() != kPumpEvent)
+        return QObject::event(event);
+    // Posted again first: events posted while the queue is worked off wait for the next pump.
+    QCoreApplication::postEvent(this, new QEvent(kPumpEvent));
+    if (!stopped_)
+        onPump_();
+    return true;
+}
+
+BoxWatcher::BoxWatcher()
+{
+    QObject::connect(&timer_, &QTimer::timeout, [this] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr || !box->isVisible())
+            return;
+        boxes.push_back({box->windowTitle().toStdString(), box->text().toStdString(),
+                         box->icon() == QMessageBox::Critical});
+        box->button(QMessageBox::Ok)->click();
+    });
+    timer_.start(5);
+}
+
+bool WaitFor(const std::function<bool()>& condition)
+{
+    return QTest::qWaitFor(condition, 5000);
+}
+
+void ProgramTest::SetUp()
+{
+    const auto* info = testing::UnitTest::GetInstance()->current_test_info();
+    std::string leaf = std::string(info->test_suite_name()) + "." + info->name() + "-" + std::to_string(getpid());
+    std::replace(leaf.begin(), leaf.end(), '/', '_');
+    scratch_ = std::filesystem::temp_directory_path() / "framolux-program-test" / leaf;
+    std::filesystem::remove_all(scratch_);
+    std::filesystem::create_directories(scratch_);
+    for (const char* name : {"blu.bmp", "figlo.bmp", "figlo2.bmp", "figlo3.bmp"})
+        std::filesystem::copy_file(std::filesystem::path(FRAMOLUX_ASSETS) / name, scratch_ / name);
+    previousFolder_ = std::filesystem::current_path();
+    std::filesystem::current_path(scratch_);
+}
+
+void ProgramTest::TearDown()
+{
+    boxes_.reset();
+    application_.reset();
+    ResetAnimationState();
+    std::filesystem::current_path(previousFolder_);
+    std::filesystem::remove_all(scratch_);
+}
+
+void ProgramTest::StartProgram(Screen screen)
+{
+    const std::string config = (scratch_ / "offscreen.json").string();
+    std::ofstream(config) << "{ \"windowFrameMargins\": false, \"screens\": [ { \"name\": \"test\", \"x\": 0, \"y\": 0,"
+                          << " \"width\": " << screen.width << ", \"height\": " << screen.height
+                          << ", \"logicalDpi\": 96, \"logicalBaseDpi\": 96, \"dpr\": 1 } ] }";
+    qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config).c_str());
+    static char name[] = "program_test";
+    static char* argv[] = {name, nullptr};
+    application_ = std::make_unique<TApplication>(1, argv);
+    boxes_ = std::make_unique<BoxWatcher>();
+    Application->Initialize();
+    Application->CreateForm(Form1);
+}
+
+void ProgramTest::ShowWindow()
+{
+    Form1->Show();
+    ASSERT_TRUE(WaitFor([] {
+        return Form1->Window()->isVisible() && Form1->Window()->windowHandle()->isExposed() &&
+               Form1->ClientWidth() == Form1->Width();
+    }));
+    QApplication::processEvents();
+}
+
+void RemovePicture(const std::string& name)
+{
+    std::filesystem::remove(name);
+}
+
+void WritePicture(const std::string& name, const std::vector<char>& bytes)
+{
+    std::ofstream(name, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
+}
+
+void WriteSprite(const std::string& name, int width, int height)
+{
+    WriteBmp24(name, MakeSprite(width, height));
+}
+
+void WriteBackdrop(const std::string& name, int width, int height)
+{
+    WriteBmp24(name, MakeBackdrop(width, height));
+}
+
+void ProgramTest::ClickClientArea()
+{
+    QTest::mouseClick(&Window().View(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+}
+
+void ProgramTest::PressKey(Qt::Key key, Qt::KeyboardModifiers modifiers)
+{
+    QTest::keyClick(Window().windowHandle(), key, modifiers);
+}
+
+void ProgramTest::Animate(int frames, const std::function<void(int frame)>& atFrame, const std::function<void()>& start)
+{
+    Form1->Timer1->SetEnabled(false);
+    int lastSeen = 0;
+    PumpProbe probe([&] {
+        if (!Running || FrameCount == lastSeen)
+            return;
+        lastSeen = FrameCount;
+        if (atFrame)
+            atFrame(FrameCount);
+        if (FrameCount >= frames)
+            PressKey(Qt::Key_Return);
+    });
+    if (start)
+        start();
+    else
+        ClickClientArea();
+}
+
+PixelBuffer ProgramTest::ExpectedSurface(int x, int y) const
+{
+    const PixelBuffer& surface = Form1->Canvas()->Pixels();
+    const PixelBuffer none;
+    const PixelBuffer& backdrop = Backdrop != nullptr ? Backdrop->Pixels() : none;
+    const auto backdropAt = [&](int px, int py) {
+        const bool inside = px >= 0 && py >= 0 && px < backdrop.Width() && py < backdrop.Height();
+        return inside ? backdrop.At(px, py) : PixelOf(clBtnFace);
+    };
+    PixelBuffer expected(surface.Width(), surface.Height(), 0);
+    for (int py = 0; py < expected.Height(); ++py)
+        for (int px = 0; px < expected.Width(); ++px)
+            expected.Set(px, py, backdropAt(px, py));
+    const PixelBuffer& sprite = SpriteBuffer != nullptr && !SpriteBuffer->Empty() ? Sprite->Pixels() : none;
+    const bool keyed = Sprite->Transparent();
+    for (int sy = 0; sy < sprite.Height(); ++sy)
+        for (int sx = 0; sx < sprite.Width(); ++sx) {
+            const int px = x + sx, py = y + sy;
+            if (px < 0 || py < 0 || px >= expected.Width() || py >= expected.Height())
+                continue;
+            const Pixel own = sprite.At(sx, sy);
+            expected.Set(px, py, keyed && own == PixelOf(clBlue) ? backdropAt(px, py) : own);
+        }
+    return expected;
+}
