@@ -3,7 +3,9 @@
 #include "Exception.h"
 #include "Form.h"
 #include "FormWindow.h"
+#include "Presenter.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -60,6 +62,8 @@ TApplication::TApplication(int argc, char** argv) : TComponent(nullptr), impl_(s
     QApplication::setStyle(new AccessKeyStyle(QStyleFactory::create("Fusion")));
     // The program ends through Terminate alone, never because a window closed.
     QApplication::setQuitOnLastWindowClosed(false);
+    // What handlers drew reaches the window system before the loop waits for the next event.
+    QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, &FlushPresented);
     Application = this;
 }
 
@@ -99,7 +103,10 @@ void TApplication::Run()
 
 void TApplication::ProcessMessages()
 {
+    // The end of a frame: its pictures go to the window system before the next frame starts.
+    FlushPresented();
     QApplication::processEvents(QEventLoop::AllEvents);
+    FlushPresented();
 }
 
 void TApplication::Terminate()

@@ -56,13 +56,16 @@ ShmPresenter::~ShmPresenter()
 void ShmPresenter::Present(const TRect& area)
 {
     Put(area);
-    XFlush(display_);
 }
 
 void ShmPresenter::Paint(const QRegion& region)
 {
     for (const QRect& rect : region)
         Put(TRect{rect.left(), rect.top(), rect.left() + rect.width(), rect.top() + rect.height()});
+}
+
+void ShmPresenter::Flush()
+{
     XFlush(display_);
 }
 

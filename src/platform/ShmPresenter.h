@@ -18,6 +18,7 @@ public:
     void Paint(const QRegion& region) override;
     void Resized() override {}
     bool PaintsOnScreen() const override { return true; }
+    void Flush() override;
 
 private:
     ShmPresenter(QWidget& view, const PixelBuffer& surface, _XDisplay* display, std::unique_ptr<ShmRing> ring);

@@ -11,7 +11,7 @@ WidgetPresenter::WidgetPresenter(QWidget& view, const PixelBuffer& surface) : vi
 
 void WidgetPresenter::Present(const TRect& area)
 {
-    // A synchronous repaint: the paint event below draws the area and Qt flushes it before returning.
+    // A synchronous repaint: the paint event below draws the area and Qt sends it before returning.
     view_.repaint(QRect(area.Left, area.Top, int(area.Width()), int(area.Height())));
 }
 

@@ -14,6 +14,7 @@ public:
     void Paint(const QRegion& region) override;
     void Resized() override;
     bool PaintsOnScreen() const override { return false; }
+    void Flush() override {}
 
 private:
     QWidget& view_;
