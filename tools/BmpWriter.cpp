@@ -1,7 +1,6 @@
 #include "BmpWriter.h"
 
-#include <fstream>
-#include <stdexcept>
+#include "FileBytes.h"
 
 namespace {
 
@@ -60,10 +59,5 @@ std::vector<std::uint8_t> EncodeBmp24(const RgbImage& image)
 
 void WriteBmp24(const std::string& path, const RgbImage& image)
 {
-    const std::vector<std::uint8_t> bytes = EncodeBmp24(image);
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    file.close();
-    if (!file)
-        throw std::runtime_error("cannot write " + path);
+    WriteFileBytes(path, EncodeBmp24(image));
 }

@@ -7,7 +7,9 @@
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
+#include <QIcon>
 #include <QMessageBox>
 #include <QProxyStyle>
 #include <QStyleFactory>
@@ -33,12 +35,21 @@ public:
 
 void ShowCriticalBox(const QString& title, const std::string& message, QWidget* parent)
 {
-    QMessageBox box(QMessageBox::Critical, title, QString::fromStdString(FailureReportText(message)), QMessageBox::Ok,
+    QMessageBox box(QMessageBox::Critical, title, QString::fromStdString(ReportText(message)), QMessageBox::Ok,
                     parent);
     // A file name in the message is outside input: never interpret it as markup.
     box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(QMessageBox::Ok);
     box.exec();
+}
+
+// The program's icon in every size that its build embedded under :/icon; null where nothing is embedded.
+QIcon EmbeddedIcon()
+{
+    QIcon icon;
+    for (const QFileInfo& file : QDir(QStringLiteral(":/icon")).entryInfoList(QDir::Files))
+        icon.addFile(file.filePath());
+    return icon;
 }
 
 } // namespace
@@ -60,6 +71,9 @@ TApplication::TApplication(int argc, char** argv) : TComponent(nullptr), impl_(s
     impl_->argv[0] = argc > 0 && argv != nullptr && argv[0] != nullptr ? argv[0] : fallbackName;
     impl_->toolkit = std::make_unique<QApplication>(impl_->argc, impl_->argv);
     QApplication::setStyle(new AccessKeyStyle(QStyleFactory::create("Fusion")));
+    // Test programs built on this layer embed no icon and keep the toolkit's default.
+    if (const QIcon icon = EmbeddedIcon(); !icon.isNull())
+        QApplication::setWindowIcon(icon);
     // The program ends through Terminate alone, never because a window closed.
     QApplication::setQuitOnLastWindowClosed(false);
     // What handlers drew reaches the window system before the loop waits for the next event.
@@ -131,12 +145,4 @@ void TApplication::ShowException(const std::string& message)
 std::string TApplication::Title() const
 {
     return QFileInfo(QApplication::applicationFilePath()).completeBaseName().toStdString();
-}
-
-std::string FailureReportText(std::string_view message)
-{
-    const QString text = QString::fromUtf8(message.data(), qsizetype(message.size()));
-    if (!text.isEmpty() && text.back().isLetterOrNumber())
-        return std::string(message) + ".";
-    return std::string(message);
 }

@@ -53,9 +53,6 @@ private:
 
 extern TApplication* Application;
 
-// The text of a failure report: a message that ends in a letter or digit gets a period.
-std::string FailureReportText(std::string_view message);
-
 template <typename Form>
 void TApplication::CreateForm(Form*& reference)
 {

@@ -152,7 +152,7 @@ BmpEncoding EncodingOf(Compression compression, std::uint32_t bitCount)
     return BmpEncoding::Masked;
 }
 
-void SetGeometry(BmpHeader& header, const InfoHeader& info)
+void SetGeometry(BmpHeader& header, const InfoHeader& info, std::uint64_t maxPixelCount)
 {
     if (info.width <= 0)
         Refuse("width is " + std::to_string(info.width) + ", must be positive");
@@ -161,9 +161,9 @@ void SetGeometry(BmpHeader& header, const InfoHeader& info)
     const std::int64_t height = info.height < 0 ? -info.height : info.height;
     // Both factors are below 2^32, so the product cannot overflow.
     const std::uint64_t pixelCount = std::uint64_t(info.width) * std::uint64_t(height);
-    if (pixelCount > BmpLimits::MaxPixelCount)
+    if (pixelCount > maxPixelCount)
         Refuse(std::to_string(info.width) + " x " + std::to_string(height) + " pixels exceed the limit of " +
-               std::to_string(BmpLimits::MaxPixelCount));
+               std::to_string(maxPixelCount));
     header.width = int(info.width);
     header.height = int(height);
     header.topDown = info.height < 0;
@@ -216,7 +216,7 @@ BmpChannel::BmpChannel(std::uint32_t mask)
 {
 }
 
-BmpHeader ReadBmpHeader(BmpCursor& cursor)
+BmpHeader ReadBmpHeader(BmpCursor& cursor, std::uint64_t maxPixelCount)
 {
     // The whole file header is read before its signature is looked at, so any file shorter than it is a
     // read error, whatever its first bytes.
@@ -235,7 +235,7 @@ BmpHeader ReadBmpHeader(BmpCursor& cursor)
     const Compression compression = CompressionOf(info);
     header.encoding = EncodingOf(compression, info.bitCount);
     header.bitCount = int(info.bitCount);
-    SetGeometry(header, info);
+    SetGeometry(header, info, maxPixelCount);
 
     if (header.encoding == BmpEncoding::Masked)
         SetChannels(header, info, compression, cursor);

@@ -62,5 +62,5 @@ struct BmpHeader {
 };
 
 // Reads the file header, the info header, the channel masks and the colour table, in that order.
-// Refuses what the reader cannot or will not decode, a picture above BmpLimits::MaxPixelCount included.
-BmpHeader ReadBmpHeader(BmpCursor& cursor);
+// Refuses what the reader cannot or will not decode, a picture above maxPixelCount included.
+BmpHeader ReadBmpHeader(BmpCursor& cursor, std::uint64_t maxPixelCount);

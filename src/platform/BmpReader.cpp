@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <new>
 #include <system_error>
@@ -43,9 +44,10 @@ void DecodeMaskedRow(const std::uint8_t* in, Pixel* out, const BmpHeader& header
     }
 }
 
-// Pixel data cut short fails as a read error, like any other part of the file that ends early: the
-// rows are read as a whole before a pixel is made, so a header that claims a large picture over a few
-// bytes allocates nothing. Only the last row may lack its padding, which some writers leave out.
+// Pixel data cut short fails as a read error, like any other part of the file that ends early, rather
+// than showing a picture the file does not hold. The rows are taken as a whole before a pixel is made,
+// so a header that claims a large picture over a few bytes allocates nothing. Only the last row may
+// lack its padding, which some writers leave out.
 PixelBuffer DecodeUncompressed(BmpCursor& cursor, const BmpHeader& header)
 {
     // The pixel count is within BmpLimits::MaxPixelCount, so these products stay far below 2^64.
@@ -114,12 +116,13 @@ std::vector<std::uint8_t> ReadAll(const FileDescriptor& file, std::size_t size)
 
 } // namespace
 
-PixelBuffer DecodeBmp(std::span<const std::uint8_t> bytes)
+PixelBuffer DecodeBmp(std::span<const std::uint8_t> bytes, std::uint64_t maxPixelCount)
 {
     if (bytes.empty())
         return {};
     BmpCursor cursor(bytes);
-    const BmpHeader header = ReadBmpHeader(cursor);
+    // A caller may only lower the limit: the size arithmetic relies on it.
+    const BmpHeader header = ReadBmpHeader(cursor, std::min(maxPixelCount, BmpLimits::MaxPixelCount));
     cursor.Seek(header.pixelOffset, "the pixel data");
     try {
         return header.Compressed() ? DecodeCompressed(cursor, header) : DecodeUncompressed(cursor, header);

@@ -37,8 +37,10 @@ private:
 
 // Decodes a whole file's bytes, top row first. An empty span gives an empty picture.
 // Throws BmpError with FailureText::StreamReadError (the bytes end within a part the headers announce),
-// ::InvalidBitmap (anything else the reader refuses, a picture too large included) or ::OutOfMemory.
-PixelBuffer DecodeBmp(std::span<const std::uint8_t> bytes);
+// ::InvalidBitmap (anything else the reader refuses, a picture above maxPixelCount included) or
+// ::OutOfMemory. maxPixelCount can only lower BmpLimits::MaxPixelCount; the fuzz target lowers it so
+// that no single run spends long filling pixels.
+PixelBuffer DecodeBmp(std::span<const std::uint8_t> bytes, std::uint64_t maxPixelCount = BmpLimits::MaxPixelCount);
 
 // Opens the file by the name as given (relative names against the current folder) and decodes it.
 // A file that cannot be opened or is not a regular file fails with "Cannot open file <name>";

@@ -53,7 +53,7 @@ std::size_t LiteralBytes(BmpEncoding encoding, std::size_t count)
         return (count + 1) / 2;
     case BmpEncoding::Rle24:
         return count * 3;
-    default:
+    default: // RLE8: a byte per pixel
         return count;
     }
 }
@@ -65,7 +65,7 @@ Pixel LiteralPixel(BmpEncoding encoding, const BmpPalette& palette, const std::u
         return palette[(bytes[i / 2] >> (i % 2 == 0 ? 4 : 0)) & 0x0F];
     case BmpEncoding::Rle24:
         return Bgr(bytes + i * 3);
-    default:
+    default: // RLE8
         return palette[bytes[i]];
     }
 }

@@ -19,6 +19,7 @@ std::string ReportText(const std::string& message)
 {
     // ASCII only, whatever locale the toolkit has set.
     const char last = message.empty() ? '\0' : message.back();
-    const bool letterOrDigit = (last >= '0' && last <= '9') || (last >= 'A' && last <= 'Z') || (last >= 'a' && last <= 'z');
+    const bool letterOrDigit =
+        (last >= '0' && last <= '9') || (last >= 'A' && last <= 'Z') || (last >= 'a' && last <= 'z');
     return letterOrDigit ? message + "." : message;
 }

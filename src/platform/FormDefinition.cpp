@@ -39,11 +39,9 @@ private:
                 object.Entries.emplace_back(Object(std::move(entryName)));
                 continue;
             }
-            // Appended piece by piece: GCC 12 at -O3 misreads `"." + Identifier()` as an overlapping copy.
-            while (Accept('.')) {
-                entryName += '.';
-                entryName += Identifier();
-            }
+            // Two appends, not "." + Identifier(): GCC 12 at -O3 warns falsely (-Wrestrict) on that sum.
+            while (Accept('.'))
+                entryName.append(".").append(Identifier());
             Expect('=');
             object.Entries.emplace_back(DefinitionProperty{std::move(entryName), Value()});
             Accept(';');

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -70,13 +69,6 @@ std::vector<CorpusFile> ListCorpus()
     if (files.empty())
         files.push_back({"TestdataMissing", {}});
     return files;
-}
-
-std::string TestNameOf(const CorpusFile& file)
-{
-    std::string name = file.key.substr(0, file.key.size() - (file.key.ends_with(".bmp") ? 4 : 0));
-    std::replace_if(name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
-    return name;
 }
 
 // A binary PPM (P6) or PAM (P7) picture with 8-bit samples.
@@ -223,6 +215,8 @@ TEST_P(BmpCorpusTest, LoadsAsItsReferencesSay)
 }
 
 INSTANTIATE_TEST_SUITE_P(Corpus, BmpCorpusTest, testing::ValuesIn(ListCorpus()),
-                         [](const testing::TestParamInfo<CorpusFile>& row) { return TestNameOf(row.param); });
+                         [](const testing::TestParamInfo<CorpusFile>& row) {
+                             return TestNameFrom(fs::path(row.param.key).replace_extension().string());
+                         });
 
 } // namespace

@@ -54,17 +54,6 @@ INSTANTIATE_TEST_SUITE_P(
         DefinitionCase{"Syntax", "F: TTestForm {\n  Width = \n}", "Invalid window definition, line 3: name expected"}),
     [](const testing::TestParamInfo<DefinitionCase>& param) { return param.param.name; });
 
-TEST(FailureReport, PeriodOnlyAfterALetterOrDigit)
-{
-    EXPECT_EQ(FailureReportText("Bitmap image is not valid"), "Bitmap image is not valid.");
-    EXPECT_EQ(FailureReportText("Cannot open file blu.bmp"), "Cannot open file blu.bmp.");
-    EXPECT_EQ(FailureReportText("Error 42"), "Error 42.");
-    EXPECT_EQ(FailureReportText("Already ended."), "Already ended.");
-    EXPECT_EQ(FailureReportText("Why?"), "Why?");
-    EXPECT_EQ(FailureReportText("Datei größe ä"), "Datei größe ä.");
-    EXPECT_EQ(FailureReportText(""), "");
-}
-
 using EntryTest = ProgramTest;
 
 void CreateFormWithFaultyDefinition()

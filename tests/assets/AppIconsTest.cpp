@@ -1,0 +1,63 @@
+// The committed icons: what the generator makes, and what a PNG decoder other than ours reads from them.
+#include "AppIcons.h"
+#include "PngWriter.h"
+
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <ostream>
+#include <string>
+#include <vector>
+
+// Test names and failures show the file, not the bytes of the table row.
+void PrintTo(const AppIcon& icon, std::ostream* out)
+{
+    *out << icon.fileName;
+}
+
+namespace {
+
+std::filesystem::path Committed(const AppIcon& icon)
+{
+    return std::filesystem::path(SHIPPED_ASSETS_DIR) / icon.fileName;
+}
+
+class AppIconTest : public testing::TestWithParam<AppIcon> {};
+
+TEST_P(AppIconTest, CommittedFileIsWhatTheGeneratorMakes)
+{
+    std::ifstream file(Committed(GetParam()), std::ios::binary);
+    const std::vector<std::uint8_t> committed{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    ASSERT_FALSE(committed.empty()) << Committed(GetParam());
+    EXPECT_TRUE(committed == EncodePng8(MakeAppIcon(GetParam())))
+        << GetParam().fileName << " differs from the generator's output: run make_assets into assets/";
+}
+
+TEST_P(AppIconTest, IsAPaletteImageOfTheFaceOnBlue)
+{
+    const AppIcon& icon = GetParam();
+    const QImage read(QString::fromStdString(Committed(icon).string()));
+    ASSERT_FALSE(read.isNull()) << Committed(icon);
+    EXPECT_EQ(read.format(), QImage::Format_Indexed8);
+    EXPECT_LE(read.colorCount(), 256);
+    ASSERT_EQ(read.width(), icon.size);
+    ASSERT_EQ(read.height(), icon.size);
+    EXPECT_EQ(read.pixel(0, 0), qRgb(kSpriteKey.red, kSpriteKey.green, kSpriteKey.blue)) << "blue ground";
+    EXPECT_NE(read.pixel(icon.size / 2, icon.size / 2), read.pixel(0, 0)) << "the face in the middle";
+    const RgbImage made = MakeAppIcon(icon);
+    for (int y = 0; y < icon.size; ++y)
+        for (int x = 0; x < icon.size; ++x) {
+            const Rgb c = made.At(x, y);
+            ASSERT_EQ(read.pixel(x, y), qRgb(c.red, c.green, c.blue)) << "at " << x << "," << y;
+        }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, AppIconTest, testing::ValuesIn(kAppIcons),
+                         [](const testing::TestParamInfo<AppIcon>& row) { return std::to_string(row.param.size); });
+
+} // namespace
