@@ -6,6 +6,7 @@
 
 // After Qt: Xlib's macros (None, Bool, KeyPress...) would clash with Qt's names.
 #include <X11/Xlib.h>
+#include <xcb/xcb.h>
 
 #include <algorithm>
 #include <cstring>
@@ -17,40 +18,33 @@ namespace {
 constexpr std::size_t kChunkBytes = std::size_t{2} << 20;
 constexpr int kChunkCount = 8;
 
-Display* XlibDisplay()
-{
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
-        return nullptr;
-    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 != nullptr ? x11->display() : nullptr;
-}
-
 } // namespace
 
 std::unique_ptr<ShmPresenter> ShmPresenter::Create(QWidget& view, const PixelBuffer& surface)
 {
-    Display* display = XlibDisplay();
-    if (display == nullptr)
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
         return nullptr;
-    std::unique_ptr<ShmRing> ring = ShmRing::Attach(display, kChunkBytes, kChunkCount);
+    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (x11 == nullptr || x11->connection() == nullptr || x11->display() == nullptr)
+        return nullptr;
+    // Qt's own connection, so that every put is ordered after Qt's requests for the same window (its
+    // creation, its resizes). XCB, not Xlib: Xlib on a connection whose events XCB reads allocates a
+    // record per request.
+    std::unique_ptr<ShmRing> ring =
+        ShmRing::Attach(x11->connection(), DefaultScreen(x11->display()), kChunkBytes, kChunkCount);
     if (ring == nullptr)
         return nullptr;
-    return std::unique_ptr<ShmPresenter>(new ShmPresenter(view, surface, display, std::move(ring)));
+    return std::unique_ptr<ShmPresenter>(new ShmPresenter(view, surface, x11->connection(), std::move(ring)));
 }
 
-ShmPresenter::ShmPresenter(QWidget& view, const PixelBuffer& surface, Display* display, std::unique_ptr<ShmRing> ring)
-    : view_(view), surface_(surface), display_(display), ring_(std::move(ring)),
-      gc_(XCreateGC(display, DefaultRootWindow(display), 0, nullptr))
+ShmPresenter::ShmPresenter(QWidget& view, const PixelBuffer& surface, xcb_connection_t* connection,
+                           std::unique_ptr<ShmRing> ring)
+    : view_(view), surface_(surface), connection_(connection), ring_(std::move(ring))
 {
     // The view gets an X window of its own, which Qt's backing store neither paints nor flushes: its
     // pixels come from the ring alone. Qt still delivers its expose events as paint events.
     view_.setAttribute(Qt::WA_NativeWindow);
     view_.setAttribute(Qt::WA_PaintOnScreen);
-}
-
-ShmPresenter::~ShmPresenter()
-{
-    XFreeGC(display_, gc_);
 }
 
 void ShmPresenter::Present(const TRect& area)
@@ -66,7 +60,7 @@ void ShmPresenter::Paint(const QRegion& region)
 
 void ShmPresenter::Flush()
 {
-    XFlush(display_);
+    xcb_flush(connection_);
 }
 
 void ShmPresenter::Put(const TRect& area)
@@ -77,13 +71,13 @@ void ShmPresenter::Put(const TRect& area)
     const int width = int(part.Width());
     // An area larger than a chunk goes in bands of whole rows.
     const int bandRows = int(std::min<std::size_t>(ring_->ChunkPixels() / std::size_t(width), std::size_t(part.Height())));
-    const unsigned long window = view_.winId();
+    const auto window = std::uint32_t(view_.winId());
     for (int top = part.Top; top < part.Bottom; top += bandRows) {
         const int rows = std::min(bandRows, part.Bottom - top);
         Pixel* band = ring_->Take(std::size_t(width) * std::size_t(rows));
         for (int y = 0; y < rows; ++y)
             std::memcpy(band + std::size_t(y) * std::size_t(width), surface_.Row(top + y) + part.Left,
                         std::size_t(width) * sizeof(Pixel));
-        ring_->Put(window, gc_, band, width, rows, part.Left, top);
+        ring_->Put(window, band, width, rows, part.Left, top);
     }
 }

@@ -1,6 +1,6 @@
 // Presents on a local X server through shared memory: the client view is a native window of its own that
-// Qt leaves alone, and every present copies the area from the surface into the ring and puts it from
-// there, pipelined: the server copies one frame while the program draws the next.
+// Qt's backing store leaves alone, and every present copies the area from the surface into the ring and
+// puts it from there, pipelined: the server copies one frame while the program draws the next.
 #pragma once
 
 #include "Presenter.h"
@@ -10,9 +10,8 @@
 
 class ShmPresenter final : public Presenter {
 public:
-    // nullptr where the application is not on X11 through Xlib, or the server cannot share memory.
+    // nullptr where the application is not on X11, or the server cannot share memory with it.
     static std::unique_ptr<ShmPresenter> Create(QWidget& view, const PixelBuffer& surface);
-    ~ShmPresenter() override;
 
     void Present(const TRect& area) override;
     void Paint(const QRegion& region) override;
@@ -21,12 +20,11 @@ public:
     void Flush() override;
 
 private:
-    ShmPresenter(QWidget& view, const PixelBuffer& surface, _XDisplay* display, std::unique_ptr<ShmRing> ring);
+    ShmPresenter(QWidget& view, const PixelBuffer& surface, xcb_connection_t* connection, std::unique_ptr<ShmRing> ring);
     void Put(const TRect& area);
 
     QWidget& view_;
     const PixelBuffer& surface_;
-    _XDisplay* display_;
+    xcb_connection_t* connection_;
     std::unique_ptr<ShmRing> ring_;
-    _XGC* gc_;
 };

@@ -10,15 +10,16 @@
 #include <memory>
 #include <vector>
 
-struct _XDisplay;
-struct _XGC;
+struct xcb_connection_t;
 
 class ShmRing {
 public:
-    // A segment of chunkCount chunks of chunkBytes, attached to the server of display. nullptr where the
-    // server cannot share memory with this process (a remote server, no MIT-SHM) or its default visual is
-    // not 32-bit 0x00RRGGBB little-endian.
-    static std::unique_ptr<ShmRing> Attach(_XDisplay* display, std::size_t chunkBytes, int chunkCount);
+    // A segment of chunkCount chunks of chunkBytes, attached to the server of the connection, whose
+    // screen's root visual is the visual of the windows it puts to. nullptr where the server cannot
+    // share memory with this process (a remote server, no MIT-SHM) or the screen's pixels are not
+    // 32-bit 0x00RRGGBB little-endian.
+    static std::unique_ptr<ShmRing> Attach(xcb_connection_t* connection, int screen, std::size_t chunkBytes,
+                                           int chunkCount);
     ~ShmRing();
     ShmRing(const ShmRing&) = delete;
     ShmRing& operator=(const ShmRing&) = delete;
@@ -29,18 +30,18 @@ public:
     // Room for count pixels that the server has finished reading.
     Pixel* Take(std::size_t count);
     // Queues a put of the width x height pixels at pixels (from Take, rows without padding) to (x, y) of
-    // the drawable; the caller flushes.
-    void Put(unsigned long drawable, _XGC* gc, const Pixel* pixels, int width, int height, int x, int y);
+    // the window; the caller flushes the connection.
+    void Put(std::uint32_t window, const Pixel* pixels, int width, int height, int x, int y);
 
 private:
     struct Segment;
 
-    ShmRing(_XDisplay* display, std::unique_ptr<Segment> segment, std::size_t chunkBytes, int chunkCount);
+    ShmRing(xcb_connection_t* connection, std::unique_ptr<Segment> segment, std::size_t chunkBytes, int chunkCount);
     void MoveToNextChunk();
     void WaitUntilRead(std::size_t chunk);
     bool FenceReached(std::uint32_t fence) const;
 
-    _XDisplay* display_;
+    xcb_connection_t* connection_;
     std::unique_ptr<Segment> segment_;
     std::size_t chunkBytes_;
     // Per chunk, the fence sent behind its last put, or 0 when the server has read it all.
