@@ -1,6 +1,6 @@
 #include "ShmPresenter.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QRegion>
 #include <QWidget>
 
@@ -9,7 +9,7 @@
 #include <xcb/xcb.h>
 
 #include <algorithm>
-#include <cstring>
+#include <cstdlib>
 
 namespace {
 
@@ -17,6 +17,16 @@ namespace {
 // backdrop in a few bands.
 constexpr std::size_t kChunkBytes = std::size_t{2} << 20;
 constexpr int kChunkCount = 8;
+
+xcb_atom_t NetWmName(xcb_connection_t* connection)
+{
+    constexpr char name[] = "_NET_WM_NAME";
+    xcb_intern_atom_reply_t* reply =
+        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, sizeof name - 1, name), nullptr);
+    const xcb_atom_t atom = reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+    std::free(reply);
+    return atom;
+}
 
 } // namespace
 
@@ -39,12 +49,27 @@ std::unique_ptr<ShmPresenter> ShmPresenter::Create(QWidget& view, const PixelBuf
 
 ShmPresenter::ShmPresenter(QWidget& view, const PixelBuffer& surface, xcb_connection_t* connection,
                            std::unique_ptr<ShmRing> ring)
-    : view_(view), surface_(surface), connection_(connection), ring_(std::move(ring))
+    : view_(view), surface_(surface), connection_(connection), ring_(std::move(ring)), netWmName_(NetWmName(connection))
 {
     // The view gets an X window of its own, which Qt's backing store neither paints nor flushes: its
-    // pixels come from the ring alone. Qt still delivers its expose events as paint events.
+    // pixels come from the ring alone. Qt still delivers its expose events as paint events. The menu bar
+    // beside it stays in the top-level window.
+    QApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
     view_.setAttribute(Qt::WA_NativeWindow);
     view_.setAttribute(Qt::WA_PaintOnScreen);
+}
+
+std::uint32_t ShmPresenter::Window()
+{
+    const auto id = std::uint32_t(view_.winId());
+    if (id != window_) {
+        window_ = id;
+        // Qt names every window it makes after the application; the client area is no window of its own
+        // to the desktop, and tools that look for the program's windows by name must not find it.
+        xcb_delete_property(connection_, id, XCB_ATOM_WM_NAME);
+        xcb_delete_property(connection_, id, netWmName_);
+    }
+    return id;
 }
 
 void ShmPresenter::Present(const TRect& area)
@@ -71,13 +96,13 @@ void ShmPresenter::Put(const TRect& area)
     const int width = int(part.Width());
     // An area larger than a chunk goes in bands of whole rows.
     const int bandRows = int(std::min<std::size_t>(ring_->ChunkPixels() / std::size_t(width), std::size_t(part.Height())));
-    const auto window = std::uint32_t(view_.winId());
+    const std::uint32_t window = Window();
     for (int top = part.Top; top < part.Bottom; top += bandRows) {
         const int rows = std::min(bandRows, part.Bottom - top);
         Pixel* band = ring_->Take(std::size_t(width) * std::size_t(rows));
         for (int y = 0; y < rows; ++y)
-            std::memcpy(band + std::size_t(y) * std::size_t(width), surface_.Row(top + y) + part.Left,
-                        std::size_t(width) * sizeof(Pixel));
+            ShmRing::Write(band + std::size_t(y) * std::size_t(width), surface_.Row(top + y) + part.Left,
+                           std::size_t(width));
         ring_->Put(window, band, width, rows, part.Left, top);
     }
 }

@@ -22,9 +22,13 @@ public:
 private:
     ShmPresenter(QWidget& view, const PixelBuffer& surface, xcb_connection_t* connection, std::unique_ptr<ShmRing> ring);
     void Put(const TRect& area);
+    // The view's X window, made by Qt when the top-level window was.
+    std::uint32_t Window();
 
     QWidget& view_;
     const PixelBuffer& surface_;
     xcb_connection_t* connection_;
     std::unique_ptr<ShmRing> ring_;
+    std::uint32_t netWmName_;
+    std::uint32_t window_ = 0;
 };
