@@ -34,8 +34,9 @@ private:
     bool leftPressed_ = false;
 };
 
-// The canvas of the client area. Outside a repaint every operation shows in the window at once;
-// inside one it reaches only the part being repainted, which the repaint then shows.
+// The canvas of the client area. Outside a repaint every operation is presented at once (and reaches
+// the window system by the end of the frame); inside one it reaches only the part being repainted,
+// which the repaint then shows.
 class WindowCanvas final : public TCanvas {
 public:
     WindowCanvas(FormWindow& window, PixelBuffer& surface) : TCanvas(surface), window_(window) {}
@@ -62,7 +63,7 @@ public:
 
     // Keeps the surface the size of the client view; new parts show the form's colour.
     void SyncSurface();
-    // Pushes the area of the surface to the window system before returning.
+    // Hands the area of the surface to the presenter, which sends it with the frame (FlushPresented).
     void Present(const TRect& area);
     // The client view's paint event: a request of the window system (fill the part with the form's
     // colour, raise OnPaint) or a present of the toolkit's own repaint path; then shows the part.
