@@ -10,13 +10,17 @@
 // report of a rectangle more than one pixel in both directions, on the window or any window inside it
 // (the program may present through a child window of its own). Counted frames are the captions' figures
 // divided by ten (each caption shows ten times the frames of its 100 ms tick), from the caption after the
-// first one seen to the last one; damage is counted over the same stretch.
+// first one seen to the last one; damage is counted over the same stretch. A tick whose figure equals
+// the one before changes no caption and so sends no event: the time since the last change tells how
+// many ticks of that figure there were.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/Xdamage.h>
 #include <poll.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -67,7 +71,10 @@ int main(int argc, char** argv)
     XDamageCreate(display, target, XDamageReportRawRectangles);
     XFlush(display);
 
+    constexpr double kTickMilliseconds = 100;
     long long ticks = 0, counted = 0, damaged = 0, damagedAtFirstTick = 0, damagedAtLastTick = 0;
+    long long lastFigure = 0;
+    Time lastChange = 0;
     bool started = false;
     const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     while (std::chrono::steady_clock::now() < end) {
@@ -88,12 +95,17 @@ int main(int argc, char** argv)
             if (!figure)
                 continue;
             if (started) {
-                ++ticks;
-                counted += *figure / 10;
+                // The ticks before this one that repeated the previous figure, then this one.
+                const auto since = double(event.xproperty.time - lastChange);
+                const long long repeats = std::max(0LL, std::llround(since / kTickMilliseconds) - 1);
+                ticks += repeats + 1;
+                counted += repeats * (lastFigure / 10) + *figure / 10;
             } else {
                 damagedAtFirstTick = damaged;
             }
             started = true;
+            lastFigure = *figure;
+            lastChange = event.xproperty.time;
             damagedAtLastTick = damaged;
         }
     }
