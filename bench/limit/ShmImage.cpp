@@ -27,11 +27,14 @@ ShmImage::ShmImage(Display* display, int width, int height) : display_(display)
     }
     info_.shmaddr = image_->data = static_cast<char*>(shmat(info_.shmid, nullptr, 0));
     info_.readOnly = False;
-    const bool attached = info_.shmaddr != reinterpret_cast<char*>(-1) && XShmAttach(display, &info_);
+    const bool mapped = info_.shmaddr != reinterpret_cast<char*>(-1);
+    const bool attached = mapped && XShmAttach(display, &info_);
     XSync(display, False);
     // Marked for removal at once: the segment goes away with the last detach, even after a crash.
     shmctl(info_.shmid, IPC_RMID, nullptr);
     if (!attached) {
+        if (mapped)
+            shmdt(info_.shmaddr);
         XDestroyImage(image_);
         throw std::runtime_error("cannot attach a shared-memory segment");
     }

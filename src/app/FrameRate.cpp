@@ -13,5 +13,5 @@ std::int64_t FramesPerSecond(std::int32_t frames, std::uint32_t intervalMillisec
 
 std::string FrameRateCaption(std::int64_t framesPerSecond)
 {
-    return "Framolux    " + std::to_string(framesPerSecond) + " FPS; Click to start, Press [Return] to exit";
+    return kFrameRateCaptionPrefix + std::to_string(framesPerSecond) + kFrameRateCaptionSuffix;
 }

@@ -17,8 +17,7 @@ constexpr Pixel NearBlue = PixelOf(RGB(0, 0, 254));
 // A 3 x 1 top-down 24-bit file with these pixels.
 Bytes ThreeWide(Pixel a, Pixel b, Pixel c)
 {
-    // Written in place: GCC 12 at -O3 misreads growing inserts here as an overflow.
-    Bytes row(12, 0);
+    Bytes row(12, 0); // three pixels and the padding to four bytes
     std::size_t at = 0;
     for (const Pixel p : {a, b, c}) {
         row[at++] = std::uint8_t(p);

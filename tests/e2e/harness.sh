@@ -1,0 +1,395 @@
+# The end-to-end tests' common part: an X session of the test's own, scratch folders with the pictures,
+# checks, and the reading of screenshots against the pictures the program draws.
+# A test script sources it with its two arguments (the program, a scratch folder) and calls e2e_begin.
+set -euo pipefail
+
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/xsession.sh"
+
+E2E_PROGRAM=$(realpath "$1")
+E2E_SCRATCH=$(realpath -m "$2")
+E2E_PICTURES=$(dirname "$E2E_PROGRAM")
+# Generous bounds for anything a loaded machine may be slow at; a test that works waits far less.
+E2E_WAIT=60
+# A sprite that matches shows within a few screenshots; a wrong one should not hold a test up for long.
+E2E_FRAME_WAIT=20
+
+readonly KEY_COLOUR='rgb(0,0,255)'
+readonly BUTTON_FACE='rgb(240,240,240)'
+
+pass() { echo "ok: $*"; }
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+e2e_end() {
+  local status=$?
+  if [ -n "${FRAMOLUX_PID:-}" ]; then
+    stop_pid "$FRAMOLUX_PID"
+    [ "$status" -eq 0 ] || tail -n 40 "$E2E_RUN/framolux.log" >&2 || true
+  fi
+  stop_pid "${E2E_SPY_PID:-}"
+  xsession_stop
+  if [ "$status" -eq 0 ]; then
+    rm -rf "$E2E_SCRATCH"
+  else
+    echo "screenshots and logs kept in $E2E_SCRATCH" >&2
+  fi
+  exit "$status"
+}
+
+e2e_begin() {
+  rm -rf "$E2E_SCRATCH"
+  mkdir -p "$E2E_SCRATCH"
+  trap e2e_end EXIT
+  # A command that fails outside any check names itself before the test ends (subshells inherit the
+  # trap but not the knowledge that their caller checks them, so only the main shell speaks).
+  set -E
+  trap '[ "$BASH_SUBSHELL" -ne 0 ] || echo "FAIL: line $LINENO: $BASH_COMMAND" >&2' ERR
+  # What the client area can show where no sprite is, cropped to the screen: the backdrop, or after a
+  # start-up without one the window's colour alone.
+  convert "$E2E_PICTURES/blu.bmp" -crop 1280x1024+0+0 +repage "$E2E_SCRATCH/backdrop.ppm"
+  convert -size 1280x1024 "xc:$BUTTON_FACE" "$E2E_SCRATCH/button-face.ppm"
+  use_ground backdrop
+  xsession_start "$E2E_SCRATCH/x" || fail "no X session"
+}
+
+# use_ground backdrop|button-face: what the client area shows where no sprite is.
+use_ground() {
+  E2E_GROUND="$E2E_SCRATCH/$1.ppm"
+}
+
+# picture_folder NAME: a fresh folder holding copies of the four pictures; prints its path.
+picture_folder() {
+  local folder="$E2E_SCRATCH/$1"
+  mkdir -p "$folder"
+  cp "$E2E_PICTURES"/blu.bmp "$E2E_PICTURES"/figlo.bmp "$E2E_PICTURES"/figlo2.bmp "$E2E_PICTURES"/figlo3.bmp "$folder"
+  echo "$folder"
+}
+
+# start_program FOLDER: runs the program there and waits for its main window (FRAMOLUX_WINDOW).
+start_program() {
+  E2E_RUN=$1
+  MENU_HEIGHT=""
+  framolux_start "$E2E_PROGRAM" "$E2E_RUN"
+  framolux_wait_window "$E2E_WAIT" || fail "no main window appeared"
+}
+
+# expect_exit CODE: the program ends by itself with CODE.
+expect_exit() {
+  framolux_wait_exit "$E2E_WAIT" || fail "the program did not end"
+  [ "$FRAMOLUX_EXIT" -eq "$1" ] || { tail -n 40 "$E2E_RUN/framolux.log" >&2; fail "exit code $FRAMOLUX_EXIT, not $1"; }
+}
+
+# The program's windows other than the main one: its menus and boxes.
+other_windows() {
+  xdotool search --onlyvisible --class '^framolux$' 2>/dev/null | grep -vx "$FRAMOLUX_WINDOW"
+}
+
+# open_menu: the settings menu by its access key, Alt+E.
+open_menu() {
+  press alt+e
+  wait_until "$E2E_WAIT" other_windows >/dev/null || fail "Alt+E opened no menu"
+}
+
+# choose_by_mouse ROW: the settings menu clicked open on the menu bar, then its item in ROW (0 at the top)
+# clicked; the four items share the menu's height.
+choose_by_mouse() {
+  local x y w h menu
+  read -r x y w h < <(window_inner "$FRAMOLUX_WINDOW")
+  xdotool mousemove --sync $((x + 40)) $((y + MENU_HEIGHT / 2)) click 1
+  wait_until "$E2E_WAIT" eval 'menu=$(other_windows)' || fail "a click on the menu bar opened no menu"
+  read -r x y w h < <(window_inner "$menu")
+  xdotool mousemove --sync $((x + w / 2)) $((y + h * (2 * $1 + 1) / 8)) click 1
+  wait_until "$E2E_WAIT" eval '! other_windows >/dev/null' || fail "the menu stayed open after a click on row $1"
+}
+
+# choose KEY: an item of the settings menu by its access key.
+choose() {
+  open_menu
+  press "$1"
+  wait_until "$E2E_WAIT" eval '! other_windows >/dev/null' || fail "the menu stayed open after $1"
+}
+
+# expect_check_marks MARKS: the settings menu, opened by Alt+E and closed again by Escape, shows a check
+# mark beside item i exactly where MARKS (one digit per item, top down) has a 1. A mark is a glyph left
+# of the item's text, where the row's ground would otherwise go on as it does beside the text.
+expect_check_marks() {
+  local menu x y w h row rows=4 height marks=""
+  open_menu
+  menu=$(other_windows)
+  read -r x y w h < <(window_inner "$menu")
+  height=$((h / rows - 2))
+  painted() {
+    screenshot "$E2E_SCRATCH/menu.ppm"
+    [ "$(convert "$E2E_SCRATCH/menu.ppm" -crop "${w}x$h+$x+$y" -format %k info:)" -gt 10 ]
+  }
+  wait_until "$E2E_WAIT" painted || fail "the menu is not drawn"
+  for ((row = 0; row < rows; row++)); do
+    convert "$E2E_SCRATCH/menu.ppm" -crop "1x$height+$((x + 24))+$((y + row * h / rows + 1))" +repage \
+      -scale "19x$height!" "$E2E_SCRATCH/mark-ground.ppm"
+    convert "$E2E_SCRATCH/menu.ppm" -crop "19x$height+$((x + 4))+$((y + row * h / rows + 1))" +repage \
+      "$E2E_SCRATCH/mark.ppm"
+    if same_pixels "$E2E_SCRATCH/mark.ppm" "$E2E_SCRATCH/mark-ground.ppm"; then marks+=0; else marks+=1; fi
+  done
+  press Escape
+  wait_until "$E2E_WAIT" eval '! other_windows >/dev/null' || fail "Escape did not close the menu"
+  [ "$marks" = "$1" ] || fail "check marks $marks, not $1 (small, normal, large, transparency)"
+}
+
+readonly IDLE_CAPTION='Framolux    0 FPS; Click to start, Press [Return] to exit'
+
+wait_for_caption() {
+  wait_until "$E2E_WAIT" eval "[ \"\$(caption_of $FRAMOLUX_WINDOW)\" = \"$1\" ]" ||
+    fail "caption is \"$(caption_of "$FRAMOLUX_WINDOW")\", not \"$1\""
+}
+
+# The figure of a frame-rate caption; fails for any other caption.
+caption_figure() {
+  local caption
+  caption=$(caption_of "$FRAMOLUX_WINDOW")
+  [[ $caption =~ ^Framolux\ \ \ \ ([0-9]+)\ FPS\;\ Click\ to\ start,\ Press\ \[Return\]\ to\ exit$ ]] ||
+    fail "caption \"$caption\" is no frame-rate text"
+  echo "${BASH_REMATCH[1]}"
+}
+
+# wait_for_animation: the caption shows three different positive figures in turn. Sets FPS_MAX.
+wait_for_animation() {
+  local seen=" " figure
+  FPS_MAX=0
+  count_figure() {
+    figure=$(caption_figure)
+    ((figure > 0)) || return 1
+    ((figure > FPS_MAX)) && FPS_MAX=$figure
+    [[ $seen == *" $figure "* ]] || seen+="$figure "
+    [ "$(wc -w <<<"$seen")" -ge 3 ]
+  }
+  wait_until "$E2E_WAIT" count_figure || fail "the figure did not keep changing above 0 (seen:$seen)"
+}
+
+# client_area: CLIENT_X, CLIENT_Y, CLIENT_W, CLIENT_H on the screen, below the menu bar.
+client_area() {
+  local x y w h
+  read -r x y w h < <(window_inner "$FRAMOLUX_WINDOW")
+  [ -n "$MENU_HEIGHT" ] || fail "menu height unknown"
+  CLIENT_X=$x CLIENT_Y=$((y + MENU_HEIGHT)) CLIENT_W=$w CLIENT_H=$((h - MENU_HEIGHT))
+}
+
+# same_pixels A B: the two pictures are equal, pixel for pixel.
+same_pixels() {
+  [ "$(compare -metric AE "$1" "$2" null: 2>&1)" = 0 ]
+}
+
+# find_menu_height SHOT: while no sprite shows, the client area starts at the first row of the window
+# that equals the ground's top row. Sets MENU_HEIGHT; fails where no row does.
+find_menu_height() {
+  local x y w h row="$E2E_SCRATCH/row.ppm" top="$E2E_SCRATCH/top.ppm"
+  read -r x y w h < <(window_inner "$FRAMOLUX_WINDOW")
+  convert "$E2E_GROUND" -crop "${w}x1+0+0" +repage "$top"
+  for ((MENU_HEIGHT = 1; MENU_HEIGHT < 80; MENU_HEIGHT++)); do
+    convert "$1" -crop "${w}x1+$x+$((y + MENU_HEIGHT))" +repage "$row"
+    same_pixels "$row" "$top" && return 0
+  done
+  return 1
+}
+
+# crop_client SHOT OUT: the client area of a screenshot.
+crop_client() {
+  convert "$1" -crop "${CLIENT_W}x${CLIENT_H}+$CLIENT_X+$CLIENT_Y" +repage "$2"
+}
+
+# crop_ground OUT: the ground as the client area shows it.
+crop_ground() {
+  convert "$E2E_GROUND" -crop "${CLIENT_W}x${CLIENT_H}+0+0" +repage "$1"
+}
+
+# ground_shown: a screenshot shows the menu bar, 10 to 60 pixels high, and below it exactly the ground.
+# Sets MENU_HEIGHT and the client area.
+ground_shown() {
+  local shot="$E2E_SCRATCH/ground.ppm"
+  screenshot "$shot"
+  find_menu_height "$shot" && ((MENU_HEIGHT >= 10 && MENU_HEIGHT <= 60)) || return 1
+  client_area
+  crop_client "$shot" "$E2E_SCRATCH/ground-client.ppm"
+  crop_ground "$E2E_SCRATCH/ground-expected.ppm"
+  same_pixels "$E2E_SCRATCH/ground-client.ppm" "$E2E_SCRATCH/ground-expected.ppm"
+}
+
+# expect_ground_only: before any sprite shows, the window comes to show its menu bar and, below it,
+# exactly the ground (a window just shown may not be drawn yet).
+expect_ground_only() {
+  wait_until "$E2E_WAIT" ground_shown ||
+    fail "no menu bar above a client area of exactly $(basename "$E2E_GROUND" .ppm) (last: $E2E_SCRATCH/ground.ppm)"
+}
+
+# colour_count PICTURE COLOUR: how many of the picture's pixels have exactly that colour.
+colour_count() {
+  convert "$1" -fill black +opaque "$2" -fill white -opaque "$2" -format '%[fx:round(mean*w*h)]' info:
+}
+
+# sprite_layer SPRITE TRANSPARENT OUT: the sprite as it is drawn, its key colour see-through or not.
+sprite_layer() {
+  if [ "$2" = transparent ]; then
+    convert "$1" -transparent "$KEY_COLOUR" "PNG32:$3"
+  else
+    convert "$1" "PNG32:$3"
+  fi
+}
+
+# A frame restores the strips its sprite uncovers on the window before it draws the sprite at its new
+# place, so a screenshot can also catch the sprite's old place without those strips: the sprite's part
+# that the new place overlaps, one column and one row less, cut on the side it moves away from.
+# make_layers SPRITE TRANSPARENT: the sprite as drawn (layer-whole.png) and those four cut versions
+# (layer-XY.png, X and Y the columns and rows cut off at the left and the top).
+make_layers() {
+  local ox oy
+  sprite_layer "$E2E_PICTURES/$1" "$2" "$E2E_SCRATCH/layer-whole.png"
+  sprite_size "$1"
+  for oy in 0 1; do
+    for ox in 0 1; do
+      convert "$E2E_SCRATCH/layer-whole.png" -crop "$((SPRITE_W - 1))x$((SPRITE_H - 1))+$ox+$oy" +repage \
+        "PNG32:$E2E_SCRATCH/layer-$ox$oy.png"
+    done
+  done
+}
+
+# frame_matches CLIENT FACE: the client picture is exactly the ground with the sprite drawn at one
+# place, whole or cut as make_layers made it, and nothing else: no trail, no half-drawn sprite. FACE
+# (WxH+X+Y) is the part of the sprite that differs from any ground. Sets SPRITE_X and SPRITE_Y.
+frame_matches() {
+  local client=$1 face=$2 expected="$E2E_SCRATCH/expected.ppm" ground="$E2E_SCRATCH/client-ground.ppm"
+  local changed dx dy layer ox oy
+  crop_ground "$ground"
+  # Where the window differs from the ground, the sprite's opaque part lies; its offset in the sprite
+  # picture leads to the sprite's place. The neighbours allow for pixels that equal the ground.
+  changed=$(convert "$client" "$ground" -compose difference -composite -threshold 0 -format '%@' info: 2>/dev/null)
+  [[ $changed =~ ^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$ ]] || return 1
+  local left=${BASH_REMATCH[3]} top=${BASH_REMATCH[4]}
+  [[ $face =~ ^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$ ]] || return 1
+  left=$((left - BASH_REMATCH[3])) top=$((top - BASH_REMATCH[4]))
+  for dy in 0 -1 1; do
+    for dx in 0 -1 1; do
+      SPRITE_X=$((left + dx)) SPRITE_Y=$((top + dy))
+      ((SPRITE_X >= 0 && SPRITE_Y >= 0)) || continue
+      for layer in whole 00 10 01 11; do
+        ox=0 oy=0
+        [ "$layer" = whole ] || ox=${layer:0:1} oy=${layer:1:1}
+        convert "$ground" "$E2E_SCRATCH/layer-$layer.png" -geometry "+$((SPRITE_X + ox))+$((SPRITE_Y + oy))" \
+          -composite "$expected"
+        same_pixels "$client" "$expected" && return 0
+      done
+    done
+  done
+  return 1
+}
+
+# expect_frame SPRITE TRANSPARENT: a screenshot shows the ground and that sprite composed over it,
+# nothing else. A screenshot that misses the sprite (beyond the window's edge, while a menu closes, or
+# between the two strips of a frame) is taken again, for up to E2E_FRAME_WAIT seconds. Sets SPRITE_X, SPRITE_Y and E2E_CLIENT
+# (the client area of the matching screenshot).
+expect_frame() {
+  local shot="$E2E_SCRATCH/frame.ppm" face
+  E2E_CLIENT="$E2E_SCRATCH/client.ppm"
+  make_layers "$1" "$2"
+  # Key-coloured pixels differ from every ground too, unless they are see-through.
+  face="${SPRITE_W}x${SPRITE_H}+0+0"
+  if [ "$2" = transparent ]; then face=$(convert "$E2E_SCRATCH/layer-whole.png" -format '%@' info:); fi
+  frame_shown() {
+    client_area
+    screenshot "$shot"
+    crop_client "$shot" "$E2E_CLIENT"
+    frame_matches "$E2E_CLIENT" "$face"
+  }
+  wait_until "$E2E_FRAME_WAIT" frame_shown && return 0
+  fail "no screenshot shows exactly $(basename "$E2E_GROUND" .ppm) with $1 ($2) over it (last: $shot)"
+}
+
+# triangle N TOP: the place after N frames of a sweep from 0 to TOP and back, one pixel per frame.
+triangle() {
+  local phase=$(($1 % (2 * $2)))
+  echo $((phase <= $2 ? phase : 2 * $2 - phase))
+}
+
+# watch_from_here: the moment of a change that sends the sprite back to the corner. From here on every
+# caption is logged with the time it arrived, to bound how many frames can follow the change.
+watch_from_here() {
+  E2E_SINCE=$(date +%s%N)
+  xprop -spy -id "$FRAMOLUX_WINDOW" WM_NAME 2>/dev/null \
+    > >(while IFS= read -r line; do echo "$(date +%s%N) $line"; done >"$E2E_SCRATCH/captions.log") &
+  E2E_SPY_PID=$!
+}
+
+# frames_since_watch: sets FRAMES_BOUND, an upper bound of the frames drawn since watch_from_here. A caption gives the rate
+# of the tick that ends when it arrives; a tick whose figure equals the one before changes no caption,
+# so each rate holds from the caption before it. A quarter more covers ticks whose rate differs.
+frames_since_watch() {
+  stop_pid "$E2E_SPY_PID"
+  E2E_SPY_PID=""
+  FRAMES_BOUND=$(awk -v since="$E2E_SINCE" -v now="$(date +%s%N)" '
+    match($0, /[0-9]+ FPS/) {
+      figure = substr($0, RSTART, RLENGTH - 4) + 0
+      if (seen++ && $1 > since) frames += figure * ($1 - (last > since ? last : since)) / 1e9
+      last = $1
+      rate = figure
+    }
+    END { frames += rate * (now - (last > since ? last : since)) / 1e9; print int(frames * 1.25) + 50 }
+  ' "$E2E_SCRATCH/captions.log")
+}
+
+# expect_from_corner: the sprite (SPRITE_X, SPRITE_Y, size SPRITE_W x SPRITE_H) lies where a sweep that
+# began at the window's top-left corner at the last watch_from_here can be by now. The sweep turns at
+# outer width - sprite width + 1 and outer height - sprite height + 1.
+expect_from_corner() {
+  local ox oy outer_w outer_h top_x top_y n start
+  read -r ox oy outer_w outer_h < <(window_outer "$FRAMOLUX_WINDOW")
+  frames_since_watch
+  top_x=$((outer_w - SPRITE_W + 1)) top_y=$((outer_h - SPRITE_H + 1))
+  for start in "$SPRITE_X" $((2 * top_x - SPRITE_X)); do
+    for ((n = start; n <= FRAMES_BOUND; n += 2 * top_x)); do
+      [ "$(triangle "$n" "$top_y")" -eq "$SPRITE_Y" ] && return 0
+    done
+  done
+  fail "sprite at $SPRITE_X,$SPRITE_Y lies on no path from the corner within $FRAMES_BOUND frames (outer ${outer_w}x$outer_h)"
+}
+
+# sprite_size PICTURE: sets SPRITE_W and SPRITE_H.
+sprite_size() {
+  read -r SPRITE_W SPRITE_H <<<"$(identify -format '%w %h' "$E2E_PICTURES/$1")"
+}
+
+# framolux_dialog: a visible dialog window of the program titled "framolux".
+framolux_dialog() {
+  local window
+  for window in $(xdotool search --onlyvisible --name '^framolux$' 2>/dev/null); do
+    [ "$(caption_of "$window")" = framolux ] || continue
+    xprop -id "$window" _NET_WM_WINDOW_TYPE | grep -q _NET_WM_WINDOW_TYPE_DIALOG && echo "$window" && return 0
+  done
+  return 1
+}
+
+# ocr PICTURE: the line of text in a picture of dark text on a light ground.
+ocr() {
+  convert "$1" -colorspace Gray -resize 300% "$E2E_SCRATCH/ocr.png"
+  tesseract "$E2E_SCRATCH/ocr.png" - --psm 7 2>/dev/null | sed -e 's/[[:space:]]*$//' -e '/^$/d'
+}
+
+# expect_message_box TEXT: a message box titled "framolux" shows TEXT beside its icon and has the focus;
+# Return (its OK button) closes it.
+expect_message_box() {
+  local box x y w h shot="$E2E_SCRATCH/box.ppm" text
+  wait_until "$E2E_WAIT" eval 'box=$(framolux_dialog)' || fail "no message box titled framolux for \"$1\""
+  focus "$box" || fail "the message box gets no focus"
+  read -r x y w h < <(window_inner "$box")
+  # The text sits right of the icon, above the row of the OK button; a box just shown may not be drawn.
+  reads() {
+    screenshot "$shot"
+    convert "$shot" -crop "$((w - 48))x$((h - 40))+$((x + 48))+$y" +repage "$E2E_SCRATCH/box-text.png"
+    text=$(ocr "$E2E_SCRATCH/box-text.png")
+    [ "$text" = "$1" ]
+  }
+  wait_until "$E2E_WAIT" reads "$1" || fail "the message box reads \"$text\", not \"$1\""
+  pass "message box \"framolux\": $1"
+  press Return
+  wait_until "$E2E_WAIT" eval '! framolux_dialog >/dev/null' || fail "Return did not close the message box"
+}
