@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <string_view>
 
 namespace {
 
@@ -18,11 +19,10 @@ namespace {
 constexpr std::size_t kChunkBytes = std::size_t{2} << 20;
 constexpr int kChunkCount = 8;
 
-xcb_atom_t NetWmName(xcb_connection_t* connection)
+xcb_atom_t InternedAtom(xcb_connection_t* connection, std::string_view name)
 {
-    constexpr char name[] = "_NET_WM_NAME";
-    xcb_intern_atom_reply_t* reply =
-        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, sizeof name - 1, name), nullptr);
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, 0, std::uint16_t(name.size()), name.data()), nullptr);
     const xcb_atom_t atom = reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
     std::free(reply);
     return atom;
@@ -49,7 +49,8 @@ std::unique_ptr<ShmPresenter> ShmPresenter::Create(QWidget& view, const PixelBuf
 
 ShmPresenter::ShmPresenter(QWidget& view, const PixelBuffer& surface, xcb_connection_t* connection,
                            std::unique_ptr<ShmRing> ring)
-    : view_(view), surface_(surface), connection_(connection), ring_(std::move(ring)), netWmName_(NetWmName(connection))
+    : view_(view), surface_(surface), connection_(connection), ring_(std::move(ring)),
+      ownProperties_{XCB_ATOM_WM_NAME, XCB_ATOM_WM_CLASS, InternedAtom(connection, "_NET_WM_NAME"), InternedAtom(connection, "_NET_WM_PID")}
 {
     // The view gets an X window of its own, which Qt's backing store neither paints nor flushes: its
     // pixels come from the ring alone. Qt still delivers its expose events as paint events. The menu bar
@@ -64,10 +65,11 @@ std::uint32_t ShmPresenter::Window()
     const auto id = std::uint32_t(view_.winId());
     if (id != window_) {
         window_ = id;
-        // Qt names every window it makes after the application; the client area is no window of its own
-        // to the desktop, and tools that look for the program's windows by name must not find it.
-        xcb_delete_property(connection_, id, XCB_ATOM_WM_NAME);
-        xcb_delete_property(connection_, id, netWmName_);
+        // Qt marks every window it makes as the application's (name, class, process); the client area is
+        // no window of its own to the desktop, and tools that look for the program's windows must not
+        // find it.
+        for (const xcb_atom_t property : ownProperties_)
+            xcb_delete_property(connection_, id, property);
     }
     return id;
 }

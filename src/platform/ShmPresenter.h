@@ -6,6 +6,8 @@
 #include "Presenter.h"
 #include "ShmRing.h"
 
+#include <array>
+#include <cstdint>
 #include <memory>
 
 class ShmPresenter final : public Presenter {
@@ -29,6 +31,7 @@ private:
     const PixelBuffer& surface_;
     xcb_connection_t* connection_;
     std::unique_ptr<ShmRing> ring_;
-    std::uint32_t netWmName_;
+    // The properties by which the desktop's tools tell a program's windows.
+    std::array<std::uint32_t, 4> ownProperties_;
     std::uint32_t window_ = 0;
 };
