@@ -34,7 +34,9 @@ std::uint64_t AllocationCounter::Count()
 }
 
 #if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/allocator_interface.h>
+// The sanitizer runtime's hook, declared here: GCC ships the runtime but not this header.
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*onAllocation)(const volatile void*, std::size_t),
+                                                        void (*onFree)(const volatile void*));
 
 namespace {
 
