@@ -70,10 +70,11 @@ xsession_stop() {
   XSESSION_XVFB_PID=""
 }
 
-# framolux_start PROGRAM FOLDER [LOG]: runs PROGRAM with FOLDER as its current folder, where it finds its
-# pictures; its output goes to LOG (FOLDER/framolux.log unless given). Sets FRAMOLUX_PID.
+# framolux_start PROGRAM FOLDER [LOG [LAUNCHER...]]: runs PROGRAM with FOLDER as its current folder, where
+# it finds its pictures, through LAUNCHER if one is given (a command that runs the program in its own
+# process, valgrind for one); its output goes to LOG (FOLDER/framolux.log unless given). Sets FRAMOLUX_PID.
 framolux_start() {
-  (cd "$2" && exec "$1") >"${3:-$2/framolux.log}" 2>&1 &
+  (cd "$2" && exec "${@:4}" "$1") >"${3:-$2/framolux.log}" 2>&1 &
   FRAMOLUX_PID=$!
 }
 
@@ -100,6 +101,11 @@ framolux_window() {
 framolux_wait_window() {
   wait_until "$1" eval 'FRAMOLUX_WINDOW=$(framolux_window); [ -n "$FRAMOLUX_WINDOW" ] || ! framolux_running' &&
     [ -n "$FRAMOLUX_WINDOW" ]
+}
+
+# The program's windows other than the main one: its menus and boxes.
+other_windows() {
+  xdotool search --onlyvisible --class '^framolux$' 2>/dev/null | grep -vx "$FRAMOLUX_WINDOW"
 }
 
 caption_of() {

@@ -68,11 +68,12 @@ picture_folder() {
   echo "$folder"
 }
 
-# start_program FOLDER: runs the program there and waits for its main window (FRAMOLUX_WINDOW).
+# start_program FOLDER [LAUNCHER...]: runs the program there, through LAUNCHER if one is given, and
+# waits for its main window (FRAMOLUX_WINDOW).
 start_program() {
   E2E_RUN=$1
   MENU_HEIGHT=""
-  framolux_start "$E2E_PROGRAM" "$E2E_RUN"
+  framolux_start "$E2E_PROGRAM" "$E2E_RUN" "$E2E_RUN/framolux.log" "${@:2}"
   framolux_wait_window "$E2E_WAIT" || fail "no main window appeared"
 }
 
@@ -82,9 +83,13 @@ expect_exit() {
   [ "$FRAMOLUX_EXIT" -eq "$1" ] || { tail -n 40 "$E2E_RUN/framolux.log" >&2; fail "exit code $FRAMOLUX_EXIT, not $1"; }
 }
 
-# The program's windows other than the main one: its menus and boxes.
-other_windows() {
-  xdotool search --onlyvisible --class '^framolux$' 2>/dev/null | grep -vx "$FRAMOLUX_WINDOW"
+# expect_no_sanitizer_report: the output of the program's last run holds no report of AddressSanitizer,
+# LeakSanitizer or UndefinedBehaviorSanitizer.
+expect_no_sanitizer_report() {
+  local report
+  report=$(grep -E -m 10 -e '^==[0-9]+==(ERROR|WARNING): ' -e 'runtime error: ' -e '^SUMMARY: [A-Za-z]+Sanitizer' \
+    "$E2E_RUN/framolux.log" || true)
+  [ -z "$report" ] || fail "sanitizer report on the program's output:"$'\n'"$report"
 }
 
 # open_menu: the settings menu by its access key, Alt+E.
