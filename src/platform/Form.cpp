@@ -69,12 +69,12 @@ TCanvas* TCustomForm::Canvas()
 
 int TCustomForm::Width() const
 {
-    return window_->isVisible() ? window_->frameGeometry().width() : window_->NormalBounds().width();
+    return window_->isVisible() ? window_->OuterGeometry().width() : window_->NormalBounds().width();
 }
 
 int TCustomForm::Height() const
 {
-    return window_->isVisible() ? window_->frameGeometry().height() : window_->NormalBounds().height();
+    return window_->isVisible() ? window_->OuterGeometry().height() : window_->NormalBounds().height();
 }
 
 int TCustomForm::ClientWidth() const

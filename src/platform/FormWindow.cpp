@@ -169,6 +169,15 @@ void FormWindow::RepaintFromSystem(const QRegion& region)
     canvas_.EndRepaint();
 }
 
+QRect FormWindow::OuterGeometry() const
+{
+    // QWidget::frameGeometry() keeps the frame margins of the last move or resize. A window manager may
+    // change the frame after that (openbox does when it maximizes), and the outer size would then stay
+    // wrong until the next move or resize; the window handle follows every change of the frame.
+    const QWindow* handle = windowHandle();
+    return handle != nullptr ? handle->frameGeometry() : frameGeometry();
+}
+
 void FormWindow::SetNormalBounds(const QRect& outer)
 {
     normalBounds_ = outer;
@@ -181,7 +190,10 @@ void FormWindow::SetNormalBounds(const QRect& outer)
 
 void FormWindow::ApplyNormalBoundsOnce()
 {
-    if (normalBoundsApplied_ || windowHandle() == nullptr)
+    // Maximized or minimized again before the delay ran out: a resize now would leave the toolkit's idea
+    // of the size apart from the window system's, which keeps the window as its state wants it. The
+    // next restore tries again.
+    if (normalBoundsApplied_ || windowHandle() == nullptr || windowState() != Qt::WindowNoState)
         return;
     normalBoundsApplied_ = true;
     const QMargins frame = windowHandle()->frameMargins();

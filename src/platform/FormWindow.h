@@ -70,6 +70,8 @@ public:
     void PaintView(const QRegion& region);
     bool PaintsOnScreen() const { return presenter_->PaintsOnScreen(); }
 
+    // The outer rectangle, frame included, as the window system has it now.
+    QRect OuterGeometry() const;
     void SetNormalBounds(const QRect& outer);
     QRect NormalBounds() const { return normalBounds_; }
     void RaiseResize();

@@ -173,6 +173,23 @@ wait_for_animation() {
   wait_until "$E2E_WAIT" count_figure || fail "the figure did not keep changing above 0 (seen:$seen)"
 }
 
+# draw_frames N: waits until the program has drawn about N frames from now on, as the caption's figures
+# (frames per second) add up over the time between two looks at it. Sets FRAMES_SEEN.
+draw_frames() {
+  FRAMES_SEEN=0
+  local last_look
+  last_look=$(date +%s%N)
+  frames_reach() {
+    local now figure
+    figure=$(caption_figure)
+    now=$(date +%s%N)
+    FRAMES_SEEN=$((FRAMES_SEEN + figure * (now - last_look) / 1000000000))
+    last_look=$now
+    ((FRAMES_SEEN >= $1))
+  }
+  wait_until "$E2E_WAIT" frames_reach "$1" || fail "only about $FRAMES_SEEN of $1 frames drawn"
+}
+
 # client_area: CLIENT_X, CLIENT_Y, CLIENT_W, CLIENT_H on the screen, below the menu bar.
 client_area() {
   local x y w h

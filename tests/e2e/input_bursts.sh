@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
-# Bursts of input at the running program, as fast as xdotool sends them: hundreds of clicks, menu
-# choices by access key, resize requests and maximize toggles. Afterwards one animation runs (a
-# changing positive frame rate; one sprite over the backdrop, no trail, moving), the menu still works,
-# Return ends the program with exit code 0 and the sanitizers report nothing.
+# Bursts of input at the running program, as fast as xdotool sends them. First bursts of window-state
+# changes that end maximized, the first of them before the window was ever restored: each leaves the
+# program with the window system's size, so a restart sweeps from the corner at that outer size over
+# the whole client area. Then hundreds of clicks, menu choices by access key, resize requests and
+# maximize toggles; afterwards one animation runs (a changing positive frame rate; one sprite over the
+# backdrop, no trail, moving) and the menu still works. Return ends the program with exit code 0 and
+# the sanitizers report nothing.
 source "$(dirname "$0")/harness.sh"
 e2e_begin
 
-readonly ROUNDS=10 CLICKS_PER_ROUND=30
+readonly STATE_BURSTS=4 SWEEP_FRAMES=1500 ROUNDS=10 CLICKS_PER_ROUND=30
 
 start_program "$(picture_folder run)"
 wait_for_caption "$IDLE_CAPTION"
@@ -14,6 +17,31 @@ expect_ground_only
 click_window "$FRAMOLUX_WINDOW" 640 500
 wait_for_animation
 pass "animation runs before the burst: up to $FPS_MAX FPS"
+
+# maximize: the window manager maximizes the window; waits until it has.
+maximize() {
+  wmctrl -i -r "$FRAMOLUX_WINDOW" -b add,maximized_vert,maximized_horz
+  wait_until "$E2E_WAIT" eval '[ "$(window_outer "$FRAMOLUX_WINDOW")" = "0 0 1280 1024" ]' ||
+    fail "not maximized again: $(window_outer "$FRAMOLUX_WINDOW")"
+}
+
+# Toggles and sizes in quick succession, so that the window manager's frame and state change while
+# the program still handles the changes before. The sweep reaches both turning points, which depend
+# on the outer size.
+for ((burst = 1; burst <= STATE_BURSTS; burst++)); do
+  for ((toggle = 0; toggle < burst + 2; toggle++)); do
+    wmctrl -i -r "$FRAMOLUX_WINDOW" -b toggle,maximized_vert,maximized_horz
+    xdotool windowsize "$FRAMOLUX_WINDOW" $((500 + 20 * toggle)) 400
+  done
+  maximize
+  watch_from_here
+  click_window "$FRAMOLUX_WINDOW" 640 500
+  draw_frames "$SWEEP_FRAMES"
+  expect_frame figlo2.bmp transparent
+  expect_from_corner
+  pass "state burst $burst ($((burst + 2)) toggles): after a restart the sprite sweeps from the corner," \
+    "at $SPRITE_X,$SPRITE_Y after about $FRAMES_SEEN frames, over the whole client area"
+done
 
 # One round in a single xdotool run, with no pause between its events: clicks, every menu item, two
 # sizes (the window manager refuses them while the window is maximized; they are requests all the same),
@@ -45,9 +73,7 @@ menu_closed() {
   return 1
 }
 wait_until "$E2E_WAIT" menu_closed || fail "a menu stays open after the burst"
-wmctrl -i -r "$FRAMOLUX_WINDOW" -b add,maximized_vert,maximized_horz
-wait_until "$E2E_WAIT" eval '[ "$(window_outer "$FRAMOLUX_WINDOW")" = "0 0 1280 1024" ]' ||
-  fail "not maximized again: $(window_outer "$FRAMOLUX_WINDOW")"
+maximize
 focus "$FRAMOLUX_WINDOW" || fail "the window gets no focus"
 framolux_running || fail "the program ended during the burst"
 

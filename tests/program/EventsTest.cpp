@@ -95,6 +95,26 @@ TEST_F(EventsTest, ResizeDuringTheRunSendsTheSpriteToTheCornerAndKeepsCounting)
     EXPECT_EQ(Surface(), ExpectedSurface(SpriteX, SpriteY));
 }
 
+// The first restore applies the normal bounds a moment later, once the window system has the normal
+// frame. Maximized again before that moment, the window keeps the maximized size: a resize then would
+// part the toolkit's size from the window system's, which keeps the window as its state wants it.
+TEST_F(EventsTest, MaximizedAgainRightAfterTheFirstRestoreKeepsTheMaximizedSize)
+{
+    StartProgram({1000, 700});
+    ShowWindow();
+    const QRect maximized = Window().geometry();
+    Form1->SetWindowState(TWindowState::wsNormal);
+    Form1->SetWindowState(TWindowState::wsMaximized);
+    ASSERT_TRUE(WaitFor([&] { return Window().isMaximized() && Window().geometry() == maximized; }));
+    const bool resized = WaitFor([&] { return Window().geometry() != maximized; });
+    EXPECT_FALSE(resized) << "resized to " << Window().width() << " x " << Window().height() << " while maximized";
+    EXPECT_EQ(std::pair(Form1->Width(), Form1->Height()), std::pair(1000, 700));
+
+    Form1->SetWindowState(TWindowState::wsNormal);
+    EXPECT_TRUE(WaitFor([] { return Form1->Width() == 696 && Form1->Height() == 480; }))
+        << "the next restore gives the normal bounds, not " << Form1->Width() << " x " << Form1->Height();
+}
+
 TEST_F(EventsTest, RepaintShowsTheBackdropOnlyAndButtonFaceBeyondIt)
 {
     WriteBackdrop("blu.bmp", 300, 200);

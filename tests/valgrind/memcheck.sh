@@ -19,22 +19,6 @@ start_program "$(picture_folder run)" valgrind --tool=memcheck --error-exitcode=
 wait_for_caption "$IDLE_CAPTION"
 pass "started under memcheck: $IDLE_CAPTION"
 
-# draw_frames N: waits until the caption's figures, each frames per second over the time between two
-# looks at it, add up to N frames.
-draw_frames() {
-  FRAMES_SEEN=0
-  LAST_LOOK=$(date +%s%N)
-  frames_reach() {
-    local now figure
-    figure=$(caption_figure)
-    now=$(date +%s%N)
-    FRAMES_SEEN=$((FRAMES_SEEN + figure * (now - LAST_LOOK) / 1000000000))
-    LAST_LOOK=$now
-    ((FRAMES_SEEN >= $1))
-  }
-  wait_until "$E2E_WAIT" frames_reach "$1" || fail "only about $FRAMES_SEEN of $1 frames drawn"
-}
-
 focus "$FRAMOLUX_WINDOW" || fail "the window gets no focus"
 click_window "$FRAMOLUX_WINDOW" 640 500
 draw_frames "$FRAMES"
