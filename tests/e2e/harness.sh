@@ -259,20 +259,24 @@ sprite_layer() {
   fi
 }
 
-# A frame restores the strips its sprite uncovers on the window before it draws the sprite at its new
-# place, so a screenshot can also catch the sprite's old place without those strips: the sprite's part
-# that the new place overlaps, one column and one row less, cut on the side it moves away from.
-# make_layers SPRITE TRANSPARENT: the sprite as drawn (layer-whole.png) and those four cut versions
-# (layer-XY.png, X and Y the columns and rows cut off at the left and the top).
+# A frame restores the strips its sprite uncovers on the window one after the other, each shown at once,
+# before it draws the sprite at its new place. So a screenshot can also catch the sprite's old place
+# with its first strip restored (the row it leaves, or the column when it moves right and up) or with
+# both (one column and one row less), cut on the sides it moves away from. Each cut is named by the
+# columns and rows it takes off the sprite's left, top, right and bottom.
+readonly SPRITE_CUTS="0011 1001 0110 1100 0100 0001 1000"
+
+# make_layers SPRITE TRANSPARENT: the sprite as drawn (layer-whole.png) and its cut versions
+# (layer-CUT.png).
 make_layers() {
-  local ox oy
+  local cut left top right bottom
   sprite_layer "$E2E_PICTURES/$1" "$2" "$E2E_SCRATCH/layer-whole.png"
   sprite_size "$1"
-  for oy in 0 1; do
-    for ox in 0 1; do
-      convert "$E2E_SCRATCH/layer-whole.png" -crop "$((SPRITE_W - 1))x$((SPRITE_H - 1))+$ox+$oy" +repage \
-        "PNG32:$E2E_SCRATCH/layer-$ox$oy.png"
-    done
+  for cut in $SPRITE_CUTS; do
+    left=${cut:0:1} top=${cut:1:1} right=${cut:2:1} bottom=${cut:3:1}
+    convert "$E2E_SCRATCH/layer-whole.png" \
+      -crop "$((SPRITE_W - left - right))x$((SPRITE_H - top - bottom))+$left+$top" +repage \
+      "PNG32:$E2E_SCRATCH/layer-$cut.png"
   done
 }
 
@@ -294,7 +298,7 @@ frame_matches() {
     for dx in 0 -1 1; do
       SPRITE_X=$((left + dx)) SPRITE_Y=$((top + dy))
       ((SPRITE_X >= 0 && SPRITE_Y >= 0)) || continue
-      for layer in whole 00 10 01 11; do
+      for layer in whole $SPRITE_CUTS; do
         ox=0 oy=0
         [ "$layer" = whole ] || ox=${layer:0:1} oy=${layer:1:1}
         convert "$ground" "$E2E_SCRATCH/layer-$layer.png" -geometry "+$((SPRITE_X + ox))+$((SPRITE_Y + oy))" \
@@ -307,8 +311,8 @@ frame_matches() {
 }
 
 # expect_frame SPRITE TRANSPARENT: a screenshot shows the ground and that sprite composed over it,
-# nothing else. A screenshot that misses the sprite (beyond the window's edge, while a menu closes, or
-# between the two strips of a frame) is taken again, for up to E2E_FRAME_WAIT seconds. Sets SPRITE_X, SPRITE_Y and E2E_CLIENT
+# nothing else. A screenshot that misses the sprite (beyond the window's edge, or while a menu closes)
+# is taken again, for up to E2E_FRAME_WAIT seconds. Sets SPRITE_X, SPRITE_Y and E2E_CLIENT
 # (the client area of the matching screenshot).
 expect_frame() {
   local shot="$E2E_SCRATCH/frame.ppm" face
