@@ -8,16 +8,11 @@
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QMouseEvent>
-#include <QPainter>
+#include <QPaintEvent>
 #include <QTimer>
 #include <QWindow>
 
 namespace {
-
-QRect ToQRect(const TRect& r)
-{
-    return QRect(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top);
-}
 
 TRect ToTRect(const QRect& r)
 {
@@ -77,13 +72,14 @@ ClientView::ClientView(FormWindow& window) : QWidget(&window), window_(window)
     setFocusPolicy(Qt::NoFocus);
 }
 
+QPaintEngine* ClientView::paintEngine() const
+{
+    return window_.PaintsOnScreen() ? nullptr : QWidget::paintEngine();
+}
+
 void ClientView::paintEvent(QPaintEvent* event)
 {
-    if (!window_.Presenting())
-        window_.RepaintFromSystem(event->region());
-    QPainter painter(this);
-    for (const QRect& rect : event->region())
-        painter.drawImage(rect.topLeft(), window_.SurfaceImage(), rect);
+    window_.PaintView(event->region());
 }
 
 void ClientView::resizeEvent(QResizeEvent*)
@@ -125,7 +121,7 @@ void WindowCanvas::Changed(const TRect& area)
 }
 
 FormWindow::FormWindow(TCustomForm& form)
-    : form_(form), view_(new ClientView(*this)), canvas_(*this, surface_)
+    : form_(form), view_(new ClientView(*this)), canvas_(*this, surface_), presenter_(MakePresenter(*view_, surface_))
 {
     setCentralWidget(view_);
     // The menu bar stays in the window also on desktops with a global menu.
@@ -141,8 +137,7 @@ void FormWindow::SyncSurface()
     if (size.width() == surface_.Width() && size.height() == surface_.Height())
         return;
     surface_.Resize(size.width(), size.height(), PixelOf(form_.Color()));
-    surfaceImage_ = QImage(reinterpret_cast<uchar*>(surface_.Data()), surface_.Width(), surface_.Height(),
-                           qsizetype(surface_.Width()) * qsizetype(sizeof(Pixel)), QImage::Format_RGB32);
+    presenter_->Resized();
 }
 
 void FormWindow::Present(const TRect& area)
@@ -150,8 +145,15 @@ void FormWindow::Present(const TRect& area)
     if (!view_->isVisible())
         return;
     presenting_ = true;
-    view_->repaint(ToQRect(area));
+    presenter_->Present(area);
     presenting_ = false;
+}
+
+void FormWindow::PaintView(const QRegion& region)
+{
+    if (!presenting_)
+        RepaintFromSystem(region);
+    presenter_->Paint(region);
 }
 
 void FormWindow::RepaintFromSystem(const QRegion& region)

@@ -3,12 +3,13 @@
 
 #include "Canvas.h"
 #include "PixelBuffer.h"
+#include "Presenter.h"
 
-#include <QImage>
 #include <QMainWindow>
 #include <QRect>
 #include <QWidget>
 
+#include <memory>
 #include <vector>
 
 class TCustomForm;
@@ -18,6 +19,9 @@ class FormWindow;
 class ClientView final : public QWidget {
 public:
     explicit ClientView(FormWindow& window);
+
+    // No paint engine where the view paints on its own native window.
+    QPaintEngine* paintEngine() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -30,8 +34,9 @@ private:
     bool leftPressed_ = false;
 };
 
-// The canvas of the client area. Outside a repaint every operation shows in the window at once;
-// inside one it reaches only the part being repainted, which the repaint then shows.
+// The canvas of the client area. Outside a repaint every operation is presented at once (and reaches
+// the window system by the end of the frame); inside one it reaches only the part being repainted,
+// which the repaint then shows.
 class WindowCanvas final : public TCanvas {
 public:
     WindowCanvas(FormWindow& window, PixelBuffer& surface) : TCanvas(surface), window_(window) {}
@@ -58,12 +63,12 @@ public:
 
     // Keeps the surface the size of the client view; new parts show the form's colour.
     void SyncSurface();
-    const QImage& SurfaceImage() const { return surfaceImage_; }
-    // Pushes the area of the surface to the window system before returning.
+    // Hands the area of the surface to the presenter, which sends it with the frame (FlushPresented).
     void Present(const TRect& area);
-    bool Presenting() const { return presenting_; }
-    // The window system asks for part of the client area: fill it with the form's colour, raise OnPaint.
-    void RepaintFromSystem(const QRegion& region);
+    // The client view's paint event: a request of the window system (fill the part with the form's
+    // colour, raise OnPaint) or a present of the toolkit's own repaint path; then shows the part.
+    void PaintView(const QRegion& region);
+    bool PaintsOnScreen() const { return presenter_->PaintsOnScreen(); }
 
     // The outer rectangle, frame included, as the window system has it now.
     QRect OuterGeometry() const;
@@ -80,12 +85,13 @@ protected:
 
 private:
     void ApplyNormalBoundsOnce();
+    void RepaintFromSystem(const QRegion& region);
 
     TCustomForm& form_;
     ClientView* view_;
     PixelBuffer surface_;
-    QImage surfaceImage_;
     WindowCanvas canvas_;
+    std::unique_ptr<Presenter> presenter_;
     QRect normalBounds_;
     bool normalBoundsApplied_ = false;
     bool presenting_ = false;

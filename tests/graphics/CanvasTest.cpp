@@ -3,6 +3,7 @@
 #include "Canvas.h"
 
 #include "BmpWriter.h"
+#include "PixelFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -15,26 +16,7 @@
 
 namespace {
 
-constexpr Pixel R = PixelOf(RGB(255, 0, 0));
-constexpr Pixel G = PixelOf(RGB(0, 255, 0));
-constexpr Pixel B = PixelOf(clBlue);
-constexpr Pixel W = PixelOf(RGB(255, 255, 255));
-constexpr Pixel F = PixelOf(clBtnFace);
-constexpr Pixel K = PixelOf(clBlack);
-
-PixelBuffer Grid(int width, const std::vector<Pixel>& pixels)
-{
-    const int height = int(pixels.size()) / width;
-    PixelBuffer grid(width, height, 0);
-    for (int i = 0; i < int(pixels.size()); ++i)
-        grid.Set(i % width, i / width, pixels[std::size_t(i)]);
-    return grid;
-}
-
-std::vector<Pixel> All(const PixelBuffer& grid)
-{
-    return {grid.Data(), grid.Data() + std::size_t(grid.Width()) * std::size_t(grid.Height())};
-}
+using namespace fixture;
 
 // A surface that records what each operation reports as changed.
 class RecordingCanvas : public TCanvas {
@@ -64,7 +46,7 @@ TEST_P(CopyRectTest, CopiesScalesAndFillsOutsideTheSource)
     PixelBuffer targetGrid(3, 2, K);
     TCanvas target(targetGrid);
     target.CopyRect(c.dest, &source, c.source);
-    EXPECT_EQ(All(targetGrid), c.expected);
+    EXPECT_EQ(AllPixels(targetGrid), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -87,7 +69,7 @@ TEST(CopyRect, MissingSourceYieldsButtonFace)
     PixelBuffer targetGrid(2, 1, K);
     TCanvas target(targetGrid);
     target.CopyRect(Rect(0, 0, 2, 1), nullptr, Rect(0, 0, 2, 1));
-    EXPECT_EQ(All(targetGrid), (std::vector<Pixel>{F, F}));
+    EXPECT_EQ(AllPixels(targetGrid), (std::vector<Pixel>{F, F}));
 }
 
 TEST(Canvas, ReportsTheClippedAreaItChanged)
@@ -107,7 +89,7 @@ TEST(Canvas, ClipLimitsEveryOperation)
     const TRect clip[] = {Rect(0, 0, 1, 1), Rect(2, 0, 3, 1)};
     canvas.SetClip(clip);
     canvas.Fill(Rect(0, 0, 3, 1), clBlue);
-    EXPECT_EQ(All(grid), (std::vector<Pixel>{B, K, B}));
+    EXPECT_EQ(AllPixels(grid), (std::vector<Pixel>{B, K, B}));
     EXPECT_EQ(canvas.changed.back(), Rect(0, 0, 3, 1));
 }
 
@@ -150,7 +132,7 @@ TEST_P(DrawTest, DrawsUnscaledKeyedOrOpaqueAndClipped)
     PixelBuffer targetGrid(3, 2, K);
     TCanvas target(targetGrid);
     target.Draw(c.x, c.y, picture.get());
-    EXPECT_EQ(All(targetGrid), c.expected);
+    EXPECT_EQ(AllPixels(targetGrid), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -170,7 +152,7 @@ TEST(Draw, MissingOrEmptyPictureDrawsNothing)
     TBitmap empty;
     canvas.Draw(0, 0, nullptr);
     canvas.Draw(0, 0, &empty);
-    EXPECT_EQ(All(grid), (std::vector<Pixel>{K, K}));
+    EXPECT_EQ(AllPixels(grid), (std::vector<Pixel>{K, K}));
     EXPECT_TRUE(canvas.changed.empty());
 }
 
@@ -182,11 +164,11 @@ TEST(Draw, KeyFollowsTheCurrentPixelsAndKeyColour)
     PixelBuffer grid(2, 1, W);
     TCanvas canvas(grid);
     canvas.Draw(0, 0, picture.get());
-    EXPECT_EQ(All(grid), (std::vector<Pixel>{R, W}));
+    EXPECT_EQ(AllPixels(grid), (std::vector<Pixel>{R, W}));
 
     picture->SetTransparentColor(RGB(255, 0, 0));
     canvas.Draw(0, 0, picture.get());
-    EXPECT_EQ(All(grid), (std::vector<Pixel>{R, B})) << "red is the key now: the red stays, blue is drawn";
+    EXPECT_EQ(AllPixels(grid), (std::vector<Pixel>{R, B})) << "red is the key now: the red stays, blue is drawn";
 
     // Drawing into the picture changes its pixels, and the next keyed draw uses the new ones.
     PixelBuffer redGrid = Grid(1, {R});
@@ -194,7 +176,7 @@ TEST(Draw, KeyFollowsTheCurrentPixelsAndKeyColour)
     picture->Canvas()->CopyRect(Rect(1, 0, 2, 1), &red, Rect(0, 0, 1, 1));
     grid = PixelBuffer(2, 1, W);
     canvas.Draw(0, 0, picture.get());
-    EXPECT_EQ(All(grid), (std::vector<Pixel>{W, W}));
+    EXPECT_EQ(AllPixels(grid), (std::vector<Pixel>{W, W}));
 }
 
 TEST(Draw, DrawingIntoABufferLoadedFromTheSameFileLeavesTheSpriteAlone)
@@ -209,7 +191,7 @@ TEST(Draw, DrawingIntoABufferLoadedFromTheSameFileLeavesTheSpriteAlone)
     buffer->Canvas()->CopyRect(Rect(0, 0, 2, 2), &white, Rect(0, 0, 2, 2));
     buffer->Canvas()->Draw(0, 0, sprite.get());
     EXPECT_EQ(sprite->Pixels(), before);
-    EXPECT_EQ(All(buffer->Pixels()), (std::vector<Pixel>{R, W, W, G}));
+    EXPECT_EQ(AllPixels(buffer->Pixels()), (std::vector<Pixel>{R, W, W, G}));
 }
 
 } // namespace

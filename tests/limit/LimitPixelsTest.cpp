@@ -1,6 +1,7 @@
 // The ceiling's pixel work: scenery with clBtnFace beyond the backdrop, compose copies that leave it,
 // and the sprite drawn keyed and opaque.
 #include "KeyedSprite.h"
+#include "PixelFixtures.h"
 #include "Scenery.h"
 
 #include <gtest/gtest.h>
@@ -10,43 +11,25 @@
 
 namespace {
 
-constexpr Pixel R = PixelOf(RGB(255, 0, 0));
-constexpr Pixel G = PixelOf(RGB(0, 255, 0));
-constexpr Pixel B = PixelOf(clBlue);
-constexpr Pixel W = PixelOf(RGB(255, 255, 255));
-constexpr Pixel F = PixelOf(clBtnFace);
-constexpr Pixel K = PixelOf(clBlack);
-
-PixelBuffer Grid(int width, const std::vector<Pixel>& pixels)
-{
-    PixelBuffer grid(width, int(pixels.size()) / width, 0);
-    for (std::size_t i = 0; i < pixels.size(); ++i)
-        grid.Set(int(i) % width, int(i) / width, pixels[i]);
-    return grid;
-}
+using namespace fixture;
 
 PixelView ViewOf(PixelBuffer& grid)
 {
     return {grid.Data(), grid.Width(), grid.Height(), std::size_t(grid.Width())};
 }
 
-std::vector<Pixel> All(const PixelBuffer& grid)
-{
-    return {grid.Data(), grid.Data() + grid.SizeInBytes() / sizeof(Pixel)};
-}
-
 TEST(Scenery, ButtonFaceBeyondTheBackdrop)
 {
     PixelBuffer scenery(3, 3, K);
     PaintScenery(ViewOf(scenery), Grid(2, {R, G, B, W}));
-    EXPECT_EQ(All(scenery), (std::vector<Pixel>{R, G, F, B, W, F, F, F, F}));
+    EXPECT_EQ(AllPixels(scenery), (std::vector<Pixel>{R, G, F, B, W, F, F, F, F}));
 }
 
 TEST(Scenery, BackdropLargerThanTheSceneryIsCut)
 {
     PixelBuffer scenery(1, 1, K);
     PaintScenery(ViewOf(scenery), Grid(2, {R, G, B, W}));
-    EXPECT_EQ(All(scenery), (std::vector<Pixel>{R}));
+    EXPECT_EQ(AllPixels(scenery), (std::vector<Pixel>{R}));
 }
 
 struct CopyCase {
@@ -63,7 +46,7 @@ TEST_P(SceneryCopyTest, CopiesWithButtonFaceOutside)
     const TRect& rect = GetParam().rect;
     PixelBuffer target(int(rect.Width()), int(rect.Height()), K);
     CopyFromScenery(ViewOf(scenery), rect, ViewOf(target));
-    EXPECT_EQ(All(target), GetParam().expected);
+    EXPECT_EQ(AllPixels(target), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -82,7 +65,7 @@ TEST(KeyedSprite, KeyedDrawLeavesTheTargetUnderKeyColour)
     const KeyedSprite sprite(Grid(2, {R, B, B & 0x00FFFFFFu, G}), clBlue);
     PixelBuffer target(3, 2, W);
     sprite.DrawKeyed(ViewOf(target));
-    EXPECT_EQ(All(target), (std::vector<Pixel>{R, W, W, W, G, W}));
+    EXPECT_EQ(AllPixels(target), (std::vector<Pixel>{R, W, W, W, G, W}));
 }
 
 TEST(KeyedSprite, OpaqueDrawCopiesEveryPixel)
@@ -90,7 +73,7 @@ TEST(KeyedSprite, OpaqueDrawCopiesEveryPixel)
     const KeyedSprite sprite(Grid(2, {R, B, B, G}), clBlue);
     PixelBuffer target(3, 2, W);
     sprite.DrawOpaque(ViewOf(target));
-    EXPECT_EQ(All(target), (std::vector<Pixel>{R, B, W, B, G, W}));
+    EXPECT_EQ(AllPixels(target), (std::vector<Pixel>{R, B, W, B, G, W}));
 }
 
 } // namespace

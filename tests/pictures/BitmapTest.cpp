@@ -8,10 +8,8 @@
 
 namespace {
 
-constexpr Pixel R = PixelOf(RGB(255, 0, 0));
-constexpr Pixel G = PixelOf(RGB(0, 255, 0));
-constexpr Pixel B = PixelOf(clBlue);
-constexpr Pixel W = PixelOf(RGB(255, 255, 255));
+using namespace fixture;
+
 constexpr Pixel NearBlue = PixelOf(RGB(0, 0, 254));
 
 // A 3 x 1 top-down 24-bit file with these pixels.

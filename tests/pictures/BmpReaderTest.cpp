@@ -9,13 +9,10 @@
 
 namespace {
 
+using namespace fixture;
+
 using testing::HasSubstr;
 
-constexpr Pixel R = PixelOf(RGB(255, 0, 0));
-constexpr Pixel G = PixelOf(RGB(0, 255, 0));
-constexpr Pixel B = PixelOf(clBlue);
-constexpr Pixel W = PixelOf(RGB(255, 255, 255));
-constexpr Pixel K = PixelOf(clBlack);
 
 // A valid 2 x 2 24-bit picture, rows padded to 8 bytes.
 Bytes TwoByTwo()

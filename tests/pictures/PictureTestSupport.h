@@ -3,6 +3,7 @@
 
 #include "BmpReader.h"
 #include "PixelBuffer.h"
+#include "PixelFixtures.h"
 
 #include <unistd.h>
 
@@ -38,10 +39,7 @@ inline bool IsDecodeFailureText(const std::string& message)
            message == FailureText::OutOfMemory;
 }
 
-inline std::vector<Pixel> AllPixels(const PixelBuffer& pixels)
-{
-    return {pixels.Data(), pixels.Data() + std::size_t(pixels.Width()) * std::size_t(pixels.Height())};
-}
+using fixture::AllPixels;
 
 inline void WriteFile(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes)
 {

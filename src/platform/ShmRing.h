@@ -1,0 +1,54 @@
+// Shared memory that the X server reads pixels from, handed out as a ring of chunks, so that the server's
+// copy of one frame overlaps with the drawing of the next and the program waits only before it writes
+// over pixels the server may not have read yet.
+#pragma once
+
+#include "PixelBuffer.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+struct xcb_connection_t;
+
+class ShmRing {
+public:
+    // A segment of chunkCount chunks of chunkBytes, attached to the server of the connection, whose
+    // screen's root visual is the visual of the windows it puts to. nullptr where the server cannot
+    // share memory with this process (a remote server, no MIT-SHM) or the screen's pixels are not
+    // 32-bit 0x00RRGGBB little-endian.
+    static std::unique_ptr<ShmRing> Attach(xcb_connection_t* connection, int screen, std::size_t chunkBytes,
+                                           int chunkCount);
+    ~ShmRing();
+    ShmRing(const ShmRing&) = delete;
+    ShmRing& operator=(const ShmRing&) = delete;
+
+    // The most pixels one Take may ask for.
+    std::size_t ChunkPixels() const { return chunkBytes_ / sizeof(Pixel); }
+
+    // Room for count pixels that the server has finished reading.
+    Pixel* Take(std::size_t count);
+    // Copies count pixels into room taken from the ring.
+    static void Write(Pixel* room, const Pixel* pixels, std::size_t count);
+    // Queues a put of the width x height pixels at pixels (from Take, rows without padding) to (x, y) of
+    // the window; the caller flushes the connection.
+    void Put(std::uint32_t window, const Pixel* pixels, int width, int height, int x, int y);
+
+private:
+    struct Segment;
+
+    ShmRing(xcb_connection_t* connection, std::unique_ptr<Segment> segment, std::size_t chunkBytes, int chunkCount);
+    void MoveToNextChunk();
+    void WaitUntilRead(std::size_t chunk);
+    bool FenceReached(std::uint32_t fence) const;
+
+    xcb_connection_t* connection_;
+    std::unique_ptr<Segment> segment_;
+    std::size_t chunkBytes_;
+    // Per chunk, the fence sent behind its last put, or 0 when the server has read it all.
+    std::vector<std::uint32_t> fenceAfter_;
+    std::uint32_t lastFence_ = 0;
+    std::size_t chunk_ = 0;
+    std::size_t used_ = 0; // bytes of the current chunk handed out
+};

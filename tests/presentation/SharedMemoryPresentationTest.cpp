@@ -1,0 +1,157 @@
+// The program on a real X server (an Xvfb of the test's own), where the window presents through shared
+// memory: what a frame allocates, and what reaches the window.
+#include "AllocationCounter.h"
+#include "FormWindow.h"
+#include "Unit1.h"
+#include "XServer.h"
+
+#include <QApplication>
+#include <QTest>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+// Last: Xlib's macros (None, Bool...) would clash with the names above.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+namespace {
+
+// The frame loop calls Application->ProcessMessages once per frame, as its last step. The link puts
+// this function in its way (--wrap), so that the test knows where one frame's own steps end and the
+// next one's begin: counting is off inside the pump, where Qt dispatches events (the timer's tick and
+// its caption string among them), and on everywhere else from the end of the first frame's pump on.
+// What is counted is therefore exactly the frames' own steps, from the bounce tests to the count:
+// restoring the strips, composing, presenting (copying into shared memory and queueing the puts),
+// and the send to the X server at the end of the frame. After `framesLeft` pumps the loop is stopped.
+int framesLeft = 0;
+
+} // namespace
+
+extern "C" void __real__ZN12TApplication15ProcessMessagesEv(TApplication* application);
+extern "C" void __wrap__ZN12TApplication15ProcessMessagesEv(TApplication* application)
+{
+    AllocationCounter::Stop();
+    __real__ZN12TApplication15ProcessMessagesEv(application);
+    if (--framesLeft <= 0)
+        Running = false;
+    else
+        AllocationCounter::Start();
+}
+
+namespace {
+
+struct Case {
+    const char* name;
+    bool largeOpaque; // else the normal sprite with its colour key, as at start-up
+};
+
+class SharedMemoryPresentationTest : public testing::TestWithParam<Case> {
+protected:
+    static void SetUpTestSuite() { server_ = std::make_unique<XServer>(); }
+    static void TearDownTestSuite() { server_.reset(); }
+
+    void SetUp() override
+    {
+        if (!server_->Running())
+            GTEST_SKIP() << "no Xvfb to run the window in";
+        scratch_ = std::filesystem::temp_directory_path() / ("framolux-presentation-test-" + std::to_string(getpid()));
+        std::filesystem::create_directories(scratch_);
+        for (const char* name : {"blu.bmp", "figlo.bmp", "figlo2.bmp", "figlo3.bmp"})
+            std::filesystem::copy_file(std::filesystem::path(FRAMOLUX_ASSETS) / name, scratch_ / name,
+                                       std::filesystem::copy_options::overwrite_existing);
+        previousFolder_ = std::filesystem::current_path();
+        std::filesystem::current_path(scratch_);
+
+        qputenv("QT_QPA_PLATFORM", "xcb");
+        qputenv("DISPLAY", server_->Display().c_str());
+        static char name[] = "presentation_test";
+        static char* argv[] = {name, nullptr};
+        application_ = std::make_unique<TApplication>(1, argv);
+        Application->CreateForm(Form1);
+        Form1->Show();
+        ASSERT_TRUE(QTest::qWaitFor([] { return Form1->Window()->windowHandle()->isExposed(); }, 5000));
+        ASSERT_TRUE(Form1->Window()->PaintsOnScreen()) << "the window does not present through shared memory";
+    }
+
+    void TearDown() override
+    {
+        if (!application_)
+            return;
+        application_.reset();
+        delete Backdrop;
+        delete Sprite;
+        delete SpriteBuffer;
+        Form1 = nullptr;
+        Backdrop = Sprite = SpriteBuffer = nullptr;
+        Running = false;
+        std::filesystem::current_path(previousFolder_);
+        std::filesystem::remove_all(scratch_);
+    }
+
+    // Runs the animation for the given number of frames, from a click or a size choice.
+    void Animate(int frames)
+    {
+        framesLeft = frames;
+        if (GetParam().largeOpaque) {
+            Form1->transparent1Click(Form1);
+            Form1->largeBitmapClick(Form1);
+        } else {
+            QTest::mouseClick(&Form1->Window()->View(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+        }
+    }
+
+    static std::unique_ptr<XServer> server_;
+    std::filesystem::path scratch_;
+    std::filesystem::path previousFolder_;
+    std::unique_ptr<TApplication> application_;
+};
+
+std::unique_ptr<XServer> SharedMemoryPresentationTest::server_;
+
+TEST_P(SharedMemoryPresentationTest, FramesAfterTheFirstAllocateNothing)
+{
+    // Enough frames to bounce off the window's bottom edge and to go round the shared memory ring
+    // several times with the large sprite.
+    constexpr int kFrames = 600;
+    Form1->Timer1->SetEnabled(false);
+    const std::uint64_t before = AllocationCounter::Count();
+    Animate(kFrames);
+    EXPECT_EQ(FrameCount, kFrames);
+    EXPECT_EQ(AllocationCounter::Count() - before, 0u);
+}
+
+TEST_P(SharedMemoryPresentationTest, WindowShowsTheSurfaceAfterTheLastFrame)
+{
+    Form1->Timer1->SetEnabled(false);
+    Animate(300);
+    ASSERT_EQ(FrameCount, 300);
+    // Another connection reads the window once the server has carried out the program's requests.
+    auto* qtDisplay = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->display();
+    XSync(qtDisplay, False);
+    Display* reader = XOpenDisplay(server_->Display().c_str());
+    ASSERT_NE(reader, nullptr);
+    const PixelBuffer& surface = Form1->Canvas()->Pixels();
+    XImage* image = XGetImage(reader, Form1->Window()->View().winId(), 0, 0, unsigned(surface.Width()),
+                              unsigned(surface.Height()), AllPlanes, ZPixmap);
+    ASSERT_NE(image, nullptr);
+    int differing = 0;
+    for (int y = 0; y < surface.Height(); ++y)
+        for (int x = 0; x < surface.Width(); ++x)
+            differing += (XGetPixel(image, x, y) & 0xFFFFFF) != ColorOf(surface.At(x, y));
+    XDestroyImage(image);
+    XCloseDisplay(reader);
+    EXPECT_EQ(differing, 0);
+    // The sprite is in the picture that was compared, not only the backdrop.
+    EXPECT_EQ(SpriteX, 300);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sprites, SharedMemoryPresentationTest,
+                         testing::Values(Case{"NormalKeyed", false}, Case{"LargeOpaque", true}),
+                         [](const testing::TestParamInfo<Case>& row) { return std::string(row.param.name); });
+
+} // namespace
