@@ -139,7 +139,7 @@ INSTANTIATE_TEST_SUITE_P(
         StartUpFailure{"BackdropZeroLength", [] { WriteFile("blu.bmp", {}); },
                        "", true, true, true, true},
         StartUpFailure{"BackdropTruncatedHeader",
-                       [] { WriteFile("blu.bmp", TextBytes("BM\x10\x00")); },
+                       [] { WriteFile("blu.bmp", Cut(BmpBuilder{}.Build(), 3)); },
                        "Stream read error.", true, true, true, false},
         StartUpFailure{"BackdropNotBM",
                        [] { WriteFile("blu.bmp", TextBytes("GIF89a and the rest")); },
