@@ -136,4 +136,31 @@ TEST_F(MenuTest, StartUpWithoutMarksLetsTheFirstTransparencyChoiceSwitchItOn)
     EXPECT_TRUE(Sprite->Transparent());
 }
 
+struct ToggleCase {
+    const char* name;
+    bool checked;
+};
+
+class MenuItemToggleTest : public ProgramTest, public testing::WithParamInterface<ToggleCase> {};
+
+// Every handler of the program sets Checked itself; an item whose handler leaves it alone shows whether
+// the toolkit's own toggle of a checkable action gets through to it.
+TEST_P(MenuItemToggleTest, TriggeringNeverChangesCheckedBehindTheHandler)
+{
+    StartProgram();
+    TMenuItem item(nullptr);
+    item.SetChecked(GetParam().checked);
+    int clicks = 0;
+    item.OnClick = [&](TObject* sender) { clicks += sender == &item; };
+    item.Action()->trigger();
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(item.Checked(), GetParam().checked);
+    EXPECT_EQ(item.Action()->isChecked(), GetParam().checked) << "the check mark shows Checked";
+}
+
+INSTANTIATE_TEST_SUITE_P(Items, MenuItemToggleTest,
+                         testing::Values(ToggleCase{"CheckedStaysChecked", true},
+                                         ToggleCase{"UncheckedStaysUnchecked", false}),
+                         [](const testing::TestParamInfo<ToggleCase>& row) { return std::string(row.param.name); });
+
 } // namespace
