@@ -8,6 +8,7 @@
 #include "WindowSystem.h"
 
 #include <charconv>
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <new>
@@ -96,6 +97,15 @@ int UnattendedRun::FailBeforeStart(const std::string& message)
 int UnattendedRun::Execute(TApplication& application)
 {
     current = this;
+    // The toolkit ends the program with exit() when the connection to the display breaks: the run
+    // is reported as failed all the same. The run object lives on in main's frame meanwhile.
+    static const bool registered = std::atexit([] {
+        if (current != nullptr && current->writer_ != nullptr && !current->finished_) {
+            current->report_.failure = "the toolkit ended the program: the connection to the display was lost";
+            current->writer_->Finish(current->report_);
+        }
+    }) == 0;
+    (void)registered;
     const int code = application.Execute([] { current->Entry(); });
     current = nullptr;
     return code != 0 ? code : exit_;
@@ -260,5 +270,6 @@ int UnattendedRun::Finish()
             report_.validation = Validate();
     }
     writer_->Finish(report_);
+    finished_ = true;
     return report_.Exit();
 }

@@ -63,5 +63,6 @@ private:
     Clock::time_point lastFrameEnd_;
     // True while the window shows the sprite where the last frame drew it: no resize since.
     bool spriteShown_ = false;
+    bool finished_ = false;
     int exit_ = 0;
 };

@@ -3,7 +3,7 @@
 # and no window; unattended runs draw exactly the frames asked for, report ticks equal to the captions
 # and validate the window (ok, and a mismatch after another client drew over it); a run with a missing
 # picture reports it and exits 1 without a box; no display is a message; the pictures' folder is found
-# beside an installed program; the toolkit's own options still work.
+# beside an installed program; the toolkit's own options still work; a lost X server is a reported failure.
 source "$(dirname "$0")/harness.sh"
 e2e_begin
 
@@ -190,3 +190,14 @@ display=$DISPLAY
 CLI_EXIT=$(cat "$CLI_FOLDER/code")
 expect_cli_exit 0 "-display without DISPLAY"
 pass "-platform and -display reach the toolkit"
+
+# The X server goes away during an unattended run: the toolkit ends the program, and the report says so.
+# Last, since it ends this test's X session.
+CLI_FOLDER=$(picture_folder connection-lost)
+start_with_options "$CLI_FOLDER" --start --report json --report-file lost.json
+wait_until "$E2E_WAIT" eval '[[ $(caption_of "$FRAMOLUX_WINDOW") == Framolux* ]]' || fail "no frame-rate caption"
+stop_pid "$XSESSION_XVFB_PID"
+expect_exit 1
+[ "$(json_field "$CLI_FOLDER/lost.json" failure)" = "the toolkit ended the program: the connection to the display was lost" ] ||
+  fail "after the X server went away the report says \"$(json_field "$CLI_FOLDER/lost.json" failure)\""
+pass "the X server gone during a run: exit code 1, the failure in the report"
