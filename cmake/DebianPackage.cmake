@@ -13,17 +13,18 @@ set(CMAKE_INSTALL_PREFIX /usr CACHE PATH "Install prefix" FORCE)
 # Debian's hardening, as a package built by Debian's own tools gets it: fortified functions, stack protector,
 # read-only relocations bound at start-up. Asked from the source folder, so that its path maps to "." in the
 # debug information (which the package strips) and never into the program.
-set(flags)
+# Bind now is not among dpkg-buildflags' defaults; +all adds it to the options the caller may have set.
+string(STRIP "$ENV{DEB_BUILD_MAINT_OPTIONS} hardening=+all" options)
 foreach(kind CPPFLAGS CXXFLAGS LDFLAGS)
   execute_process(
-    COMMAND ${CMAKE_COMMAND} -E env "DEB_BUILD_MAINT_OPTIONS=$ENV{DEB_BUILD_MAINT_OPTIONS} hardening=+all"
-            dpkg-buildflags --get ${kind}
+    COMMAND ${CMAKE_COMMAND} -E env "DEB_BUILD_MAINT_OPTIONS=${options}" dpkg-buildflags --get ${kind}
     WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
     OUTPUT_VARIABLE flags_${kind}
     OUTPUT_STRIP_TRAILING_WHITESPACE
     COMMAND_ERROR_IS_FATAL ANY)
 endforeach()
-# After the flags of the build type, which come later on the command line, so the release keeps -O3.
+# On the command line these come before the build type's flags, which win where they differ: the release
+# keeps -O3.
 string(APPEND CMAKE_CXX_FLAGS " ${flags_CPPFLAGS} ${flags_CXXFLAGS}")
 string(APPEND CMAKE_EXE_LINKER_FLAGS " ${flags_LDFLAGS}")
 

@@ -14,7 +14,6 @@ install(CODE "
   endif()")
 
 # `cmake -P BUILD/uninstall.cmake` (with sudo where the install needed it) removes every file listed in the
-# install's manifest, then the pictures' folder once it is empty. The shared folders (bin, the icon theme,
-# applications, man6, ...) stay, as other programs' files live there too.
-set(FRAMOLUX_PICTURES_DIR ${CMAKE_INSTALL_FULL_DATADIR}/framolux)
+# install's manifest, then the program's own folders (pictures, documentation) once they are empty. The
+# shared folders (bin, the icon theme, applications, man6, ...) stay, as other programs' files live there too.
 configure_file(${CMAKE_CURRENT_LIST_DIR}/Uninstall.cmake.in ${CMAKE_BINARY_DIR}/uninstall.cmake @ONLY)

@@ -44,6 +44,7 @@ stop_desktop_session
 cmake -P "$TREE/uninstall.cmake" >"$SCRATCH/uninstall.log" || fail "uninstall: $(cat "$SCRATCH/uninstall.log")"
 left=$(files_under "$PREFIX")
 [ -z "$left" ] || fail "the uninstall left: $left"
-[ ! -e "$PREFIX/share/framolux" ] || fail "the uninstall left the pictures' folder"
-ok "the uninstall removed every file and the pictures' folder"
+own=$(find "$PREFIX" -name '*framolux*')
+[ -z "$own" ] || fail "the uninstall left the program's folders: $own"
+ok "the uninstall removed every file and the program's own folders"
 echo "install test passed"
