@@ -38,9 +38,9 @@ package=$SCRATCH/cpack/framolux_${VERSION}_$(dpkg --print-architecture).deb
 ok "built $(basename "$package")"
 
 # Every remark counts: errors and warnings, and the infos, which are fixed or overridden with a reason.
-lintian --pedantic --info --fail-on error,warning,info,pedantic "$package" >"$SCRATCH/lintian.log" 2>&1 ||
+lintian --pedantic --display-info --fail-on error,warning,info,pedantic "$package" >"$SCRATCH/lintian.log" 2>&1 ||
   fail "lintian: $(grep -v 'running with root privileges' "$SCRATCH/lintian.log")"
-ok "lintian --pedantic: no remark"
+ok "lintian --pedantic --display-info: no remark"
 
 field() {
   dpkg-deb --field "$package" "$1"
