@@ -61,6 +61,12 @@ run_from_desktop_entry() {
   [ "$icons" = "Icon (16 x 16) Icon (32 x 32) " ] || fail "the window carries the icons '$icons', wanted 16x16 and 32x32"
   ok "window icon in 16x16 and 32x32"
 
+  local class
+  class=$(xprop -id "$FRAMOLUX_WINDOW" WM_CLASS | sed -n 's/.*", "\(.*\)"$/\1/p')
+  [ "$class" = "$(desktop_value "$entry" StartupWMClass)" ] ||
+    fail "the window's class is '$class', the entry's StartupWMClass '$(desktop_value "$entry" StartupWMClass)'"
+  ok "the window's class $class is the entry's StartupWMClass"
+
   focus "$FRAMOLUX_WINDOW" || fail "the window gets no focus"
   press Return
   framolux_wait_exit 30 || fail "the program did not end within 30 s of Return"
