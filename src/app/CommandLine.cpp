@@ -141,9 +141,14 @@ const ToolkitOption* FindToolkitOption(std::string_view name)
     return nullptr;
 }
 
+// Appended piece by piece: GCC 12 at -O3 takes "'" + std::string(...) for an overlapping copy
+// (-Wrestrict, a false alarm that warnings as errors would turn into a failed release build).
 std::string Quoted(std::string_view text)
 {
-    return "'" + std::string(text) + "'";
+    std::string quoted(1, '\'');
+    quoted.append(text);
+    quoted += '\'';
+    return quoted;
 }
 
 } // namespace
@@ -221,9 +226,9 @@ std::string UsageText()
             "Without options: a click starts the animation, the caption shows the frames per second,\n"
             "Return ends the program.\n\n";
     for (const ProgramOption& option : kProgramOptions) {
-        std::string left = std::string(option.name);
+        std::string left(option.name);
         if (!option.valueName.empty())
-            left += " " + std::string(option.valueName);
+            left.append(" ").append(option.valueName);
         text << "  " << left << std::string(left.size() < 20 ? 20 - left.size() : 1, ' ') << option.help << "\n";
     }
     text << "\nThe toolkit's own options, such as -platform NAME and -display DISPLAY, are passed on to it.\n"
