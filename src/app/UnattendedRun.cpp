@@ -99,13 +99,7 @@ int UnattendedRun::Execute(TApplication& application)
     current = this;
     // The toolkit ends the program with exit() when the connection to the display breaks: the run
     // is reported as failed all the same. The run object lives on in main's frame meanwhile.
-    static const bool registered = std::atexit([] {
-        if (current != nullptr && current->writer_ != nullptr && !current->finished_) {
-            current->report_.failure = "the toolkit ended the program: the connection to the display was lost";
-            current->writer_->Finish(current->report_);
-        }
-    }) == 0;
-    (void)registered;
+    [[maybe_unused]] static const int registered = std::atexit(&UnattendedRun::ReportIfUnfinished);
     const int code = application.Execute([] { current->Entry(); });
     current = nullptr;
     return code != 0 ? code : exit_;
@@ -244,12 +238,8 @@ Validation UnattendedRun::Validate() const
     return validation;
 }
 
-int UnattendedRun::Finish()
+void UnattendedRun::CollectTimes()
 {
-    Application->SetPumpObserver(nullptr);
-    deadline_.reset();
-    if (writer_ == nullptr)
-        return ExitDone;
     if (started_ && report_.frames > 0)
         report_.elapsedSeconds = std::chrono::duration<double>(lastFrameEnd_ - startTime_).count();
     rusage usage{};
@@ -257,6 +247,24 @@ int UnattendedRun::Finish()
         report_.cpuUserSeconds = Seconds(usage.ru_utime);
         report_.cpuSystemSeconds = Seconds(usage.ru_stime);
     }
+}
+
+void UnattendedRun::ReportIfUnfinished()
+{
+    if (current == nullptr || current->writer_ == nullptr || current->finished_)
+        return;
+    current->CollectTimes();
+    current->report_.failure = "the toolkit ended the program: the connection to the display was lost";
+    current->writer_->Finish(current->report_);
+}
+
+int UnattendedRun::Finish()
+{
+    Application->SetPumpObserver(nullptr);
+    deadline_.reset();
+    if (writer_ == nullptr)
+        return ExitDone;
+    CollectTimes();
     const WindowSystemDescription windowSystem = DescribeWindowSystem();
     report_.windowSystem = windowSystem.name;
     report_.screenWidth = windowSystem.screenWidth;

@@ -45,6 +45,10 @@ private:
     void End();
     void Fail(const std::string& message);
     void Ticked();
+    // Elapsed time and the processor's times, into the report.
+    void CollectTimes();
+    // At exit, a run that never came to Finish: the toolkit ended the program under it.
+    static void ReportIfUnfinished();
     Validation Validate() const;
 
     void PumpStarting() override;
