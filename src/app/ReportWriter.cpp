@@ -1,7 +1,7 @@
 // The choice of format and what the formats share.
 #include "ReportWriter.h"
 
-#include <cstdio>
+#include <charconv>
 
 std::unique_ptr<ReportWriter> MakeReportWriter(ReportFormat format, std::ostream& out)
 {
@@ -15,9 +15,11 @@ std::unique_ptr<ReportWriter> MakeReportWriter(ReportFormat format, std::ostream
 
 std::string Fixed(double value, int digits)
 {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.*f", digits, value);
-    return text;
+    // As printf's %.*f writes it, without the C library's formatted output: the program calls none of
+    // its fortified functions (see the package's lintian override).
+    char text[400];
+    const auto [end, error] = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, digits);
+    return error == std::errc{} ? std::string(text, end) : std::string("0");
 }
 
 const char* ValidationWord(ValidationOutcome outcome)

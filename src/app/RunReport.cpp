@@ -2,7 +2,6 @@
 #include "RunReport.h"
 
 #include <algorithm>
-#include <cstdio>
 
 TickStatistics SummarizeTicks(std::span<const std::int64_t> ticks)
 {
@@ -41,7 +40,9 @@ int RunReport::Exit() const
 
 std::string HexColour(Pixel pixel)
 {
-    char text[8];
-    std::snprintf(text, sizeof text, "#%06x", unsigned(pixel & 0xFFFFFFu));
+    constexpr char digits[] = "0123456789abcdef";
+    std::string text = "#";
+    for (int shift = 20; shift >= 0; shift -= 4)
+        text += digits[(pixel >> shift) & 0xFu];
     return text;
 }
