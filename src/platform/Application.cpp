@@ -120,10 +120,14 @@ void TApplication::Run()
 
 void TApplication::ProcessMessages()
 {
+    if (pumpObserver_ != nullptr)
+        pumpObserver_->PumpStarting();
     // The end of a frame: its pictures go to the window system before the next frame starts.
     FlushPresented();
     QApplication::processEvents(QEventLoop::AllEvents);
     FlushPresented();
+    if (pumpObserver_ != nullptr)
+        pumpObserver_->PumpFinished();
 }
 
 void TApplication::Terminate()

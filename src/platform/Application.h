@@ -12,6 +12,16 @@
 
 class TCustomForm;
 
+// Told where each pump of ProcessMessages begins and ends, so that a frame's own work can be told apart
+// from the toolkit's event dispatch between frames.
+struct PumpObserver {
+    virtual void PumpStarting() = 0;
+    virtual void PumpFinished() = 0;
+
+protected:
+    ~PumpObserver() = default;
+};
+
 class TApplication : public TComponent {
 public:
     // Starts the toolkit with no command line of the program's own and makes this the Application.
@@ -31,6 +41,8 @@ public:
     void Run();
     // Handles every pending event and returns without waiting for one.
     void ProcessMessages();
+    // The observer hears of every ProcessMessages: first thing, and last; nullptr removes it.
+    void SetPumpObserver(PumpObserver* observer) { pumpObserver_ = observer; }
     // Records the request to end; Run returns once control is back in its own loop.
     void Terminate();
     bool Terminated() const { return terminated_; }
@@ -48,6 +60,7 @@ private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
     TCustomForm* mainForm_ = nullptr;
+    PumpObserver* pumpObserver_ = nullptr;
     bool terminated_ = false;
 };
 
