@@ -1,7 +1,8 @@
+// Reads the window definition's text and applies it to a form's components.
 #include "FormDefinition.h"
 
 #include "Exception.h"
-#include "Form.h"
+#include "FormBindings.h"
 #include "Menu.h"
 #include "Timer.h"
 
@@ -191,7 +192,9 @@ PropertyValue Resolve(const DefinitionProperty& property, const FormBindings& bi
     return Symbol{value.Text};
 }
 
-void Apply(TComponent& component, TComponent& root, const DefinitionObject& object, const FormBindings& bindings)
+// Applies the object's entries in order; the names of the components it makes go to `made`.
+void Apply(TComponent& component, TComponent& root, const DefinitionObject& object, const FormBindings& bindings,
+           std::vector<std::string>& made)
 {
     for (const auto& entry : object.Entries) {
         if (const auto* property = std::get_if<DefinitionProperty>(&entry)) {
@@ -206,11 +209,12 @@ void Apply(TComponent& component, TComponent& root, const DefinitionObject& obje
         const auto found = ComponentClasses().find(child.ClassName);
         if (found == ComponentClasses().end())
             throw Exception(Format("Class %s not found", {child.ClassName}));
-        TComponent* made = root.Adopt(found->second(&root));
-        made->SetProperty("Name", child.Name);
-        bindings.BindField(child.Name, made);
-        Apply(*made, root, child, bindings);
-        component.InsertChild(made);
+        TComponent* created = root.Adopt(found->second(&root));
+        created->SetProperty("Name", child.Name);
+        bindings.BindField(child.Name, created);
+        made.push_back(child.Name);
+        Apply(*created, root, child, bindings, made);
+        component.InsertChild(created);
     }
 }
 
@@ -227,5 +231,7 @@ void ApplyDefinition(TComponent& root, std::string_view className, const Definit
     if (definition.ClassName != className)
         throw Exception(Format("Invalid window definition: %s, not %s", {definition.ClassName, std::string(className)}));
     root.SetProperty("Name", definition.Name);
-    Apply(root, root, definition, bindings);
+    std::vector<std::string> made;
+    Apply(root, root, definition, bindings, made);
+    bindings.RequireEveryField(className, made);
 }

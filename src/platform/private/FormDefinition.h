@@ -44,6 +44,7 @@ class FormBindings;
 
 // Applies a parsed definition to root (the form): creates the nested components, owned by root and
 // bound to its fields, and sets every property in order. A failure names component and property:
-// "Error reading Timer1.OnTimer: Not enough timers available".
+// "Error reading Timer1.OnTimer: Not enough timers available". A field of the bindings that names no
+// component of the definition is a failure too.
 void ApplyDefinition(TComponent& root, std::string_view className, const DefinitionObject& definition,
                      const FormBindings& bindings);

@@ -1,11 +1,16 @@
+// The form's window on Qt: the client view's surface, its presentation, and the toolkit's events.
 #include "FormWindow.h"
 
+#include "CriticalBox.h"
 #include "Dispatch.h"
-#include "Form.h"
+#include "Menu.h"
+#include "QtRect.h"
+#include "ToolkitAccess.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -13,11 +18,6 @@
 #include <QWindow>
 
 namespace {
-
-TRect ToTRect(const QRect& r)
-{
-    return TRect{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
-}
 
 // The virtual-key code of a key: Return and keypad Enter are both 13.
 std::uint16_t VirtualKey(int key)
@@ -77,14 +77,17 @@ QPaintEngine* ClientView::paintEngine() const
     return window_.PaintsOnScreen() ? nullptr : QWidget::paintEngine();
 }
 
+// Every event handler below enters the layer through Dispatch: a failure in it, an allocation of the
+// surface included, is reported and the program goes on; none reaches Qt's event loop.
+
 void ClientView::paintEvent(QPaintEvent* event)
 {
-    window_.PaintView(event->region());
+    Dispatch([&] { window_.PaintView(event->region()); });
 }
 
 void ClientView::resizeEvent(QResizeEvent*)
 {
-    window_.SyncSurface();
+    Dispatch([this] { window_.SyncSurface(); });
 }
 
 void ClientView::mousePressEvent(QMouseEvent* event)
@@ -99,26 +102,26 @@ void ClientView::mouseReleaseEvent(QMouseEvent* event)
         return;
     leftPressed_ = false;
     if (rect().contains(event->position().toPoint()))
-        window_.RaiseClick();
-}
-
-void WindowCanvas::BeginRepaint(const std::vector<TRect>& area)
-{
-    repainting_ = true;
-    SetClip(area);
-}
-
-void WindowCanvas::EndRepaint()
-{
-    ClearClip();
-    repainting_ = false;
+        Dispatch([this] { window_.RaiseClick(); });
 }
 
 void WindowCanvas::Changed(const TRect& area)
 {
-    if (!repainting_)
-        window_.Present(area);
+    window_.SurfaceChanged(area);
 }
+
+// Sets the window's mode for a scope, and puts the previous one back however the scope ends.
+class FormWindow::ModeScope {
+public:
+    ModeScope(Mode& mode, Mode now) : mode_(mode), before_(mode) { mode_ = now; }
+    ~ModeScope() { mode_ = before_; }
+    ModeScope(const ModeScope&) = delete;
+    ModeScope& operator=(const ModeScope&) = delete;
+
+private:
+    Mode& mode_;
+    Mode before_;
+};
 
 FormWindow::FormWindow(TCustomForm& form)
     : form_(form), view_(new ClientView(*this)), canvas_(*this, surface_), presenter_(MakePresenter(*view_, surface_))
@@ -131,6 +134,51 @@ FormWindow::FormWindow(TCustomForm& form)
 
 FormWindow::~FormWindow() = default;
 
+void FormWindow::SetTitle(const std::string& title)
+{
+    setWindowTitle(QString::fromStdString(title));
+}
+
+void FormWindow::ShowIn(TWindowState state)
+{
+    switch (state) {
+    case TWindowState::wsNormal: show(); break;
+    case TWindowState::wsMinimized: showMinimized(); break;
+    case TWindowState::wsMaximized: showMaximized(); break;
+    }
+}
+
+void FormWindow::SwitchTo(TWindowState state)
+{
+    if (!isVisible())
+        return;
+    switch (state) {
+    case TWindowState::wsNormal: showNormal(); break;
+    case TWindowState::wsMinimized: showMinimized(); break;
+    case TWindowState::wsMaximized: showMaximized(); break;
+    }
+}
+
+void FormWindow::AttachMenu(TMainMenu* menu)
+{
+    menuBar()->clear();
+    if (menu != nullptr)
+        ToolkitAccess::AttachMenu(*menu, *menuBar());
+}
+
+void FormWindow::LayOut()
+{
+    ensurePolished();
+    if (layout() != nullptr)
+        layout()->activate();
+    SyncSurface();
+}
+
+void FormWindow::ShowCriticalBox(const std::string& title, const std::string& message)
+{
+    ::ShowCriticalBox(title, message, isVisible() ? this : nullptr);
+}
+
 void FormWindow::SyncSurface()
 {
     const QSize size = view_->size();
@@ -140,35 +188,33 @@ void FormWindow::SyncSurface()
     presenter_->Resized();
 }
 
-void FormWindow::Present(const TRect& area)
+void FormWindow::SurfaceChanged(const TRect& area)
 {
-    if (!view_->isVisible())
+    if (mode_ != Mode::Drawing || !view_->isVisible())
         return;
-    presenting_ = true;
+    const ModeScope presenting(mode_, Mode::Presenting);
     presenter_->Present(area);
-    presenting_ = false;
 }
 
 void FormWindow::PaintView(const QRegion& region)
 {
-    if (!presenting_)
-        RepaintFromSystem(region);
-    presenter_->Paint(region);
+    ToTRects(region, paintArea_);
+    if (mode_ != Mode::Presenting)
+        // A copy: OnPaint may open a box, whose event loop brings paint events of its own.
+        RepaintFromSystem(paintArea_);
+    presenter_->Paint(paintArea_);
 }
 
-void FormWindow::RepaintFromSystem(const QRegion& region)
+void FormWindow::RepaintFromSystem(std::vector<TRect> area)
 {
     SyncSurface();
-    std::vector<TRect> area;
-    for (const QRect& rect : region)
-        area.push_back(ToTRect(rect));
-    canvas_.BeginRepaint(area);
+    const ModeScope repainting(mode_, Mode::Repainting);
+    canvas_.ClipTo(area);
     canvas_.Fill(TRect{0, 0, surface_.Width(), surface_.Height()}, form_.Color());
     if (form_.OnPaint)
         Dispatch([this] { form_.OnPaint(&form_); });
-    canvas_.EndRepaint();
+    canvas_.Unclip();
 }
-
 QRect FormWindow::OuterGeometry() const
 {
     // QWidget::frameGeometry() keeps the frame margins of the last move or resize. A window manager may
@@ -178,13 +224,13 @@ QRect FormWindow::OuterGeometry() const
     return handle != nullptr ? handle->frameGeometry() : frameGeometry();
 }
 
-void FormWindow::SetNormalBounds(const QRect& outer)
+void FormWindow::SetNormalBounds(int left, int top, int width, int height)
 {
-    normalBounds_ = outer;
+    normalBounds_ = QRect(left, top, width, height);
     if (!isVisible()) {
         // The frame is not known before the window system has one; the first restore corrects it.
-        move(outer.topLeft());
-        resize(outer.size());
+        move(normalBounds_.topLeft());
+        resize(normalBounds_.size());
     }
 }
 
@@ -203,21 +249,22 @@ void FormWindow::ApplyNormalBoundsOnce()
 
 void FormWindow::RaiseResize()
 {
+    // The surface has its new size before OnResize draws.
     SyncSurface();
     if (form_.OnResize)
-        Dispatch([this] { form_.OnResize(&form_); });
+        form_.OnResize(&form_);
 }
 
 void FormWindow::RaiseClick()
 {
     if (form_.OnClick)
-        Dispatch([this] { form_.OnClick(&form_); });
+        form_.OnClick(&form_);
 }
 
 void FormWindow::resizeEvent(QResizeEvent* event)
 {
     QMainWindow::resizeEvent(event);
-    RaiseResize();
+    Dispatch([this] { RaiseResize(); });
 }
 
 void FormWindow::changeEvent(QEvent* event)
@@ -228,10 +275,10 @@ void FormWindow::changeEvent(QEvent* event)
     const Qt::WindowStates before = static_cast<QWindowStateChangeEvent*>(event)->oldState();
     // Minimizing and restoring from it change no widget size, so no resize event tells of them.
     if ((before ^ windowState()) & Qt::WindowMinimized)
-        RaiseResize();
+        Dispatch([this] { RaiseResize(); });
     if (windowState() == Qt::WindowNoState && !normalBoundsApplied_)
         // The frame margins of the normal state are known only once the window system has applied it.
-        QTimer::singleShot(50, this, [this] { ApplyNormalBoundsOnce(); });
+        QTimer::singleShot(50, this, [this] { Dispatch([this] { ApplyNormalBoundsOnce(); }); });
 }
 
 void FormWindow::keyPressEvent(QKeyEvent* event)

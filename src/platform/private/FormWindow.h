@@ -1,7 +1,9 @@
 // The toolkit side of a form: the top-level window, its client view and the surface behind the canvas.
+// The form reaches Qt through this class alone.
 #pragma once
 
 #include "Canvas.h"
+#include "Form.h"
 #include "PixelBuffer.h"
 #include "Presenter.h"
 
@@ -10,9 +12,10 @@
 #include <QWidget>
 
 #include <memory>
+#include <span>
+#include <string>
 #include <vector>
 
-class TCustomForm;
 class FormWindow;
 
 // The client area: shows the surface and turns the toolkit's input into the form's events.
@@ -34,22 +37,20 @@ private:
     bool leftPressed_ = false;
 };
 
-// The canvas of the client area. Outside a repaint every operation is presented at once (and reaches
-// the window system by the end of the frame); inside one it reaches only the part being repainted,
-// which the repaint then shows.
+// The canvas of the client area: every operation tells the window what it changed.
 class WindowCanvas final : public TCanvas {
 public:
     WindowCanvas(FormWindow& window, PixelBuffer& surface) : TCanvas(surface), window_(window) {}
 
-    void BeginRepaint(const std::vector<TRect>& area);
-    void EndRepaint();
+    // Drawing lands only inside the area until Unclip: the part of the window being repainted.
+    void ClipTo(std::span<const TRect> area) { SetClip(area); }
+    void Unclip() { ClearClip(); }
 
 protected:
     void Changed(const TRect& area) override;
 
 private:
     FormWindow& window_;
-    bool repainting_ = false;
 };
 
 class FormWindow final : public QMainWindow {
@@ -57,23 +58,46 @@ public:
     explicit FormWindow(TCustomForm& form);
     ~FormWindow() override;
 
-    TCustomForm& Form() { return form_; }
     WindowCanvas& Canvas() { return canvas_; }
     ClientView& View() { return *view_; }
 
+    // The form's verbs.
+    void SetTitle(const std::string& title);
+    // Shows the window in the state.
+    void ShowIn(TWindowState state);
+    // Puts a shown window in the state; a hidden one keeps it for when it shows.
+    void SwitchTo(TWindowState state);
+    bool Shown() const { return isVisible(); }
+    void Hide() { hide(); }
+    // Shows the menu's items in the menu bar; nullptr leaves the bar empty.
+    void AttachMenu(TMainMenu* menu);
+    // Lays the window out now, so that the surface has the client area's size before the window shows.
+    void LayOut();
+    // A failure report over the window once it shows; before, centred on the screen, as a box centred
+    // on the window would sit on its unshown geometry.
+    void ShowCriticalBox(const std::string& title, const std::string& message);
+
+    // The outer size, frame included, as the window system has it now.
+    int OuterWidth() const { return OuterGeometry().width(); }
+    int OuterHeight() const { return OuterGeometry().height(); }
+    int ClientWidth() const { return view_->width(); }
+    int ClientHeight() const { return view_->height(); }
+    // Normal (not maximized) bounds, outer, in screen pixels.
+    void SetNormalBounds(int left, int top, int width, int height);
+    QRect NormalBounds() const { return normalBounds_; }
+
     // Keeps the surface the size of the client view; new parts show the form's colour.
     void SyncSurface();
-    // Hands the area of the surface to the presenter, which sends it with the frame (FlushPresented).
-    void Present(const TRect& area);
+    // A drawing operation changed the area of the surface: outside a repaint it is presented at once.
+    void SurfaceChanged(const TRect& area);
+    // Sends what the presenter queued.
+    void Flush() noexcept { presenter_->Flush(); }
     // The client view's paint event: a request of the window system (fill the part with the form's
     // colour, raise OnPaint) or a present of the toolkit's own repaint path; then shows the part.
     void PaintView(const QRegion& region);
     bool PaintsOnScreen() const { return presenter_->PaintsOnScreen(); }
 
-    // The outer rectangle, frame included, as the window system has it now.
-    QRect OuterGeometry() const;
-    void SetNormalBounds(const QRect& outer);
-    QRect NormalBounds() const { return normalBounds_; }
+    // Raise the form's events; the caller has entered through Dispatch.
     void RaiseResize();
     void RaiseClick();
 
@@ -84,15 +108,25 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // What a change of the surface leads to. Drawing: it is presented at once. Presenting: a present
+    // is under way, and the paint event it causes on Qt's repaint path only shows the surface.
+    // Repainting: the window system asked for a repaint; drawing stays in the surface, clipped to the
+    // part asked for, which the repaint shows at its end.
+    enum class Mode { Drawing, Presenting, Repainting };
+    class ModeScope;
+
+    QRect OuterGeometry() const;
     void ApplyNormalBoundsOnce();
-    void RepaintFromSystem(const QRegion& region);
+    void RepaintFromSystem(std::vector<TRect> area);
 
     TCustomForm& form_;
     ClientView* view_;
     PixelBuffer surface_;
     WindowCanvas canvas_;
     std::unique_ptr<Presenter> presenter_;
+    Mode mode_ = Mode::Drawing;
+    // The area of the current paint event, kept so that a paint per present allocates nothing.
+    std::vector<TRect> paintArea_;
     QRect normalBounds_;
     bool normalBoundsApplied_ = false;
-    bool presenting_ = false;
 };

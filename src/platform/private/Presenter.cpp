@@ -1,37 +1,10 @@
+// Chooses a window's presenter: shared memory where the X server offers it, else Qt's repaint path.
 #include "Presenter.h"
 
 #include "WidgetPresenter.h"
 #ifdef FRAMOLUX_HAVE_SHM
 #include "ShmPresenter.h"
 #endif
-
-#include <vector>
-
-namespace {
-
-std::vector<Presenter*>& LivePresenters()
-{
-    static std::vector<Presenter*> presenters;
-    return presenters;
-}
-
-} // namespace
-
-Presenter::Presenter()
-{
-    LivePresenters().push_back(this);
-}
-
-Presenter::~Presenter()
-{
-    std::erase(LivePresenters(), this);
-}
-
-void FlushPresented()
-{
-    for (Presenter* presenter : LivePresenters())
-        presenter->Flush();
-}
 
 std::unique_ptr<Presenter> MakePresenter(QWidget& view, const PixelBuffer& surface)
 {

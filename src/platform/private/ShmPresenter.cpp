@@ -1,7 +1,7 @@
+// Presents through a shared-memory ring on a local X server, on Qt's own connection.
 #include "ShmPresenter.h"
 
 #include <QApplication>
-#include <QRegion>
 #include <QWidget>
 
 // After Qt: Xlib's macros (None, Bool, KeyPress...) would clash with Qt's names.
@@ -79,13 +79,13 @@ void ShmPresenter::Present(const TRect& area)
     Put(area);
 }
 
-void ShmPresenter::Paint(const QRegion& region)
+void ShmPresenter::Paint(std::span<const TRect> area)
 {
-    for (const QRect& rect : region)
-        Put(TRect{rect.left(), rect.top(), rect.left() + rect.width(), rect.top() + rect.height()});
+    for (const TRect& part : area)
+        Put(part);
 }
 
-void ShmPresenter::Flush()
+void ShmPresenter::Flush() noexcept
 {
     xcb_flush(connection_);
 }

@@ -16,10 +16,10 @@ public:
     static std::unique_ptr<ShmPresenter> Create(QWidget& view, const PixelBuffer& surface);
 
     void Present(const TRect& area) override;
-    void Paint(const QRegion& region) override;
+    void Paint(std::span<const TRect> area) override;
     void Resized() override {}
     bool PaintsOnScreen() const override { return true; }
-    void Flush() override;
+    void Flush() noexcept override;
 
 private:
     ShmPresenter(QWidget& view, const PixelBuffer& surface, xcb_connection_t* connection, std::unique_ptr<ShmRing> ring);

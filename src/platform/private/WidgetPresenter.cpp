@@ -1,7 +1,9 @@
+// Presents through Qt's widget painting: a synchronous repaint per present.
 #include "WidgetPresenter.h"
 
+#include "QtRect.h"
+
 #include <QPainter>
-#include <QRegion>
 #include <QWidget>
 
 WidgetPresenter::WidgetPresenter(QWidget& view, const PixelBuffer& surface) : view_(view), surface_(surface)
@@ -12,14 +14,16 @@ WidgetPresenter::WidgetPresenter(QWidget& view, const PixelBuffer& surface) : vi
 void WidgetPresenter::Present(const TRect& area)
 {
     // A synchronous repaint: the paint event below draws the area and Qt sends it before returning.
-    view_.repaint(QRect(area.Left, area.Top, int(area.Width()), int(area.Height())));
+    view_.repaint(ToQRect(area));
 }
 
-void WidgetPresenter::Paint(const QRegion& region)
+void WidgetPresenter::Paint(std::span<const TRect> area)
 {
     QPainter painter(&view_);
-    for (const QRect& rect : region)
+    for (const TRect& part : area) {
+        const QRect rect = ToQRect(part);
         painter.drawImage(rect.topLeft(), image_, rect);
+    }
 }
 
 void WidgetPresenter::Resized()

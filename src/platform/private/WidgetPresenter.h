@@ -11,10 +11,10 @@ public:
     WidgetPresenter(QWidget& view, const PixelBuffer& surface);
 
     void Present(const TRect& area) override;
-    void Paint(const QRegion& region) override;
+    void Paint(std::span<const TRect> area) override;
     void Resized() override;
     bool PaintsOnScreen() const override { return false; }
-    void Flush() override {}
+    void Flush() noexcept override {}
 
 private:
     QWidget& view_;

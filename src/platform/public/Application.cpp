@@ -1,16 +1,17 @@
+// The application on Qt: start-up of the toolkit, the event loop and its pump, the failure report.
 #include "Application.h"
 
+#include "CriticalBox.h"
 #include "Exception.h"
 #include "Form.h"
 #include "FormWindow.h"
-#include "Presenter.h"
+#include "ToolkitAccess.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QIcon>
-#include <QMessageBox>
 #include <QProxyStyle>
 #include <QStyleFactory>
 
@@ -33,16 +34,6 @@ public:
     }
 };
 
-void ShowCriticalBox(const QString& title, const std::string& message, QWidget* parent)
-{
-    QMessageBox box(QMessageBox::Critical, title, QString::fromStdString(ReportText(message)), QMessageBox::Ok,
-                    parent);
-    // A file name in the message is outside input: never interpret it as markup.
-    box.setTextFormat(Qt::PlainText);
-    box.setDefaultButton(QMessageBox::Ok);
-    box.exec();
-}
-
 // The program's icon in every size that its build embedded under :/icon; null where nothing is embedded.
 QIcon EmbeddedIcon()
 {
@@ -58,6 +49,8 @@ struct TApplication::Impl {
     int argc = 1;
     char* argv[2] = {nullptr, nullptr};
     std::unique_ptr<QApplication> toolkit;
+    // The forms made by CreateForm, whose presenters each pump flushes.
+    std::vector<TCustomForm*> forms;
 };
 
 TApplication::TApplication(int argc, char** argv) : TComponent(nullptr), impl_(std::make_unique<Impl>())
@@ -80,12 +73,15 @@ TApplication::TApplication(int argc, char** argv) : TComponent(nullptr), impl_(s
     // The program ends through Terminate alone, never because a window closed.
     QApplication::setQuitOnLastWindowClosed(false);
     // What handlers drew reaches the window system before the loop waits for the next event.
-    QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, &FlushPresented);
+    // A flush cannot fail (noexcept), so this way into the layer needs no Dispatch.
+    QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock,
+                     [this] { FlushForms(); });
     Application = this;
 }
 
 TApplication::~TApplication()
 {
+    impl_->forms.clear();
     DestroyComponents();
     Application = nullptr;
 }
@@ -106,6 +102,7 @@ int TApplication::Execute(void (*entry)()) noexcept
 void TApplication::AdoptForm(TCustomForm* form)
 {
     Adopt(std::unique_ptr<TComponent>(form));
+    impl_->forms.push_back(form);
     if (mainForm_ == nullptr)
         mainForm_ = form;
 }
@@ -123,11 +120,17 @@ void TApplication::ProcessMessages()
     if (pumpObserver_ != nullptr)
         pumpObserver_->PumpStarting();
     // The end of a frame: its pictures go to the window system before the next frame starts.
-    FlushPresented();
+    FlushForms();
     QApplication::processEvents(QEventLoop::AllEvents);
-    FlushPresented();
+    FlushForms();
     if (pumpObserver_ != nullptr)
         pumpObserver_->PumpFinished();
+}
+
+void TApplication::FlushForms() noexcept
+{
+    for (TCustomForm* form : impl_->forms)
+        ToolkitAccess::Window(*form).Flush();
 }
 
 void TApplication::Terminate()
@@ -144,9 +147,10 @@ void TApplication::HandleException(const std::exception& failure)
 
 void TApplication::ShowException(const std::string& message)
 {
-    // Before the main window shows, a box centred on it would sit on its unshown geometry.
-    QWidget* parent = mainForm_ != nullptr && mainForm_->Window()->isVisible() ? mainForm_->Window() : nullptr;
-    ShowCriticalBox(QString::fromStdString(Title()), message, parent);
+    if (mainForm_ != nullptr)
+        ToolkitAccess::Window(*mainForm_).ShowCriticalBox(Title(), message);
+    else
+        ShowCriticalBox(Title(), message, nullptr);
 }
 
 std::string TApplication::Title() const

@@ -56,6 +56,8 @@ public:
 
 private:
     void AdoptForm(TCustomForm* form);
+    // Sends what every form's presenter queued.
+    void FlushForms() noexcept;
 
     struct Impl;
     std::unique_ptr<Impl> impl_;

@@ -1,3 +1,4 @@
+// The form's properties and events; its window on the toolkit is the FormWindow.
 #include "Form.h"
 
 #include "Application.h"
@@ -5,10 +6,10 @@
 #include "FormDefinition.h"
 #include "FormWindow.h"
 #include "Menu.h"
+#include "ToolkitAccess.h"
 
-#include <QLayout>
-#include <QMenuBar>
-
+#include <algorithm>
+#include <functional>
 #include <map>
 
 namespace {
@@ -37,24 +38,37 @@ const std::string& SymbolValue(const PropertyValue& value)
     ThrowInvalidPropertyValue();
 }
 
+const SymbolSet& SymbolSetValue(const PropertyValue& value)
+{
+    if (const auto* set = std::get_if<SymbolSet>(&value))
+        return *set;
+    ThrowInvalidPropertyValue();
+}
+
+TWindowState WindowStateValue(const PropertyValue& value)
+{
+    static const std::map<std::string, TWindowState, std::less<>> states{
+        {"wsNormal", TWindowState::wsNormal}, {"wsMinimized", TWindowState::wsMinimized},
+        {"wsMaximized", TWindowState::wsMaximized}};
+    const auto state = states.find(SymbolValue(value));
+    if (state == states.end())
+        ThrowInvalidPropertyValue();
+    return state->second;
+}
+
 } // namespace
 
-void FormBindings::BindField(const std::string& name, TComponent* component) const
+struct TCustomForm::Impl {
+    explicit Impl(TCustomForm& form) : window(form) {}
+    FormWindow window;
+};
+
+FormWindow& ToolkitAccess::Window(const TCustomForm& form)
 {
-    for (const auto& [fieldName, bind] : fields_)
-        if (fieldName == name)
-            bind(component);
+    return form.impl_->window;
 }
 
-const TEventHandler* FormBindings::FindHandler(const std::string& name) const
-{
-    for (const auto& [handlerName, handler] : handlers_)
-        if (handlerName == name)
-            return &handler;
-    return nullptr;
-}
-
-TCustomForm::TCustomForm(TComponent* owner) : TControl(owner), window_(std::make_unique<FormWindow>(*this)) {}
+TCustomForm::TCustomForm(TComponent* owner) : TControl(owner), impl_(std::make_unique<Impl>(*this)) {}
 
 TCustomForm::~TCustomForm()
 {
@@ -64,32 +78,33 @@ TCustomForm::~TCustomForm()
 
 TCanvas* TCustomForm::Canvas()
 {
-    return &window_->Canvas();
+    return &impl_->window.Canvas();
 }
 
 int TCustomForm::Width() const
 {
-    return window_->isVisible() ? window_->OuterGeometry().width() : window_->NormalBounds().width();
+    return impl_->window.Shown() ? impl_->window.OuterWidth() : normalBounds_.Width;
 }
 
 int TCustomForm::Height() const
 {
-    return window_->isVisible() ? window_->OuterGeometry().height() : window_->NormalBounds().height();
+    return impl_->window.Shown() ? impl_->window.OuterHeight() : normalBounds_.Height;
 }
 
 int TCustomForm::ClientWidth() const
 {
-    return window_->View().width();
+    return impl_->window.ClientWidth();
 }
 
 int TCustomForm::ClientHeight() const
 {
-    return window_->View().height();
+    return impl_->window.ClientHeight();
 }
 
 void TCustomForm::SetBounds(int left, int top, int width, int height)
 {
-    window_->SetNormalBounds(QRect(left, top, width, height));
+    normalBounds_ = Bounds{left, top, width, height};
+    impl_->window.SetNormalBounds(left, top, width, height);
 }
 
 void TCustomForm::SetCaption(const std::string& caption)
@@ -97,7 +112,7 @@ void TCustomForm::SetCaption(const std::string& caption)
     if (caption == caption_)
         return;
     caption_ = caption;
-    window_->setWindowTitle(QString::fromStdString(caption));
+    impl_->window.SetTitle(caption);
 }
 
 void TCustomForm::SetColor(TColor color)
@@ -108,29 +123,17 @@ void TCustomForm::SetColor(TColor color)
 void TCustomForm::SetWindowState(TWindowState state)
 {
     windowState_ = state;
-    if (!window_->isVisible())
-        return;
-    switch (state) {
-    case TWindowState::wsNormal: window_->showNormal(); break;
-    case TWindowState::wsMinimized: window_->showMinimized(); break;
-    case TWindowState::wsMaximized: window_->showMaximized(); break;
-    }
+    impl_->window.SwitchTo(state);
 }
 
 void TCustomForm::SetMenu(TMainMenu* menu)
 {
-    window_->menuBar()->clear();
-    if (menu != nullptr)
-        menu->AttachTo(window_->menuBar());
+    impl_->window.AttachMenu(menu);
 }
 
 void TCustomForm::Show()
 {
-    switch (windowState_) {
-    case TWindowState::wsNormal: window_->show(); break;
-    case TWindowState::wsMinimized: window_->showMinimized(); break;
-    case TWindowState::wsMaximized: window_->showMaximized(); break;
-    }
+    impl_->window.ShowIn(windowState_);
 }
 
 void TCustomForm::Close()
@@ -143,68 +146,59 @@ void TCustomForm::Close()
     if (Application->MainForm() == this)
         Application->Terminate();
     else
-        window_->hide();
+        impl_->window.Hide();
 }
 
 void TCustomForm::SetProperty(const std::string& property, const PropertyValue& value)
 {
-    const QRect bounds = window_->NormalBounds();
-    const auto integer = [&] { return int(std::clamp<std::int64_t>(IntegerValue(value), INT32_MIN, INT32_MAX)); };
-    if (property == "Left")
-        SetBounds(integer(), bounds.top(), bounds.width(), bounds.height());
-    else if (property == "Top")
-        SetBounds(bounds.left(), integer(), bounds.width(), bounds.height());
-    else if (property == "Width")
-        SetBounds(bounds.left(), bounds.top(), integer(), bounds.height());
-    else if (property == "Height")
-        SetBounds(bounds.left(), bounds.top(), bounds.width(), integer());
-    else if (property == "Caption")
-        SetCaption(StringValue(value));
-    else if (property == "Color")
-        SetColor(ColorValue(value));
-    else if (property == "Font.Charset")
-        font_.Charset = SymbolValue(value);
-    else if (property == "Font.Color")
-        font_.Color = ColorValue(value);
-    else if (property == "Font.Height")
-        font_.Height = integer();
-    else if (property == "Font.Name")
-        font_.Name = StringValue(value);
-    else if (property == "Font.Style") {
-        const auto* style = std::get_if<SymbolSet>(&value);
-        if (style == nullptr)
-            ThrowInvalidPropertyValue();
-        font_.Style = *style;
-    } else if (property == "Menu")
-        menuName_ = SymbolValue(value); // the menu is read after the form's own properties
-    else if (property == "WindowState") {
-        static const std::map<std::string, TWindowState, std::less<>> states{
-            {"wsNormal", TWindowState::wsNormal}, {"wsMinimized", TWindowState::wsMinimized},
-            {"wsMaximized", TWindowState::wsMaximized}};
-        const auto state = states.find(SymbolValue(value));
-        if (state == states.end())
-            ThrowInvalidPropertyValue();
-        SetWindowState(state->second);
-    } else if (property == "OldCreateOrder") {
+    using Setter = std::function<void(TCustomForm& form, const PropertyValue& value)>;
+    static constexpr auto integer = [](const PropertyValue& v) {
+        return int(std::clamp<std::int64_t>(IntegerValue(v), INT32_MIN, INT32_MAX));
+    };
+    // The bounds are set one side at a time.
+    static constexpr auto side = [](int Bounds::*member) {
+        return [member](TCustomForm& f, const PropertyValue& v) {
+            Bounds bounds = f.normalBounds_;
+            bounds.*member = integer(v);
+            f.SetBounds(bounds.Left, bounds.Top, bounds.Width, bounds.Height);
+        };
+    };
+    static const std::map<std::string, Setter, std::less<>> setters{
+        {"Left", side(&Bounds::Left)},
+        {"Top", side(&Bounds::Top)},
+        {"Width", side(&Bounds::Width)},
+        {"Height", side(&Bounds::Height)},
+        {"Caption", [](TCustomForm& f, const PropertyValue& v) { f.SetCaption(StringValue(v)); }},
+        {"Color", [](TCustomForm& f, const PropertyValue& v) { f.SetColor(ColorValue(v)); }},
+        {"Font.Charset", [](TCustomForm& f, const PropertyValue& v) { f.font_.Charset = SymbolValue(v); }},
+        {"Font.Color", [](TCustomForm& f, const PropertyValue& v) { f.font_.Color = ColorValue(v); }},
+        {"Font.Height", [](TCustomForm& f, const PropertyValue& v) { f.font_.Height = integer(v); }},
+        {"Font.Name", [](TCustomForm& f, const PropertyValue& v) { f.font_.Name = StringValue(v); }},
+        {"Font.Style", [](TCustomForm& f, const PropertyValue& v) { f.font_.Style = SymbolSetValue(v); }},
+        // The menu is looked up after the form's own properties, when its component exists.
+        {"Menu", [](TCustomForm& f, const PropertyValue& v) { f.menuName_ = SymbolValue(v); }},
+        {"WindowState", [](TCustomForm& f, const PropertyValue& v) { f.SetWindowState(WindowStateValue(v)); }},
         // OnCreate always comes after the whole definition; the other order is not offered.
-        if (BooleanValue(value))
-            ThrowInvalidPropertyValue();
-    } else if (property == "PixelsPerInch" || property == "TextHeight")
-        integer(); // the resolution the definition was laid out at; only the font would scale with it
-    else if (property == "OnClick")
-        OnClick = EventValue<TNotifyEvent>(value);
-    else if (property == "OnCreate")
-        OnCreate = EventValue<TNotifyEvent>(value);
-    else if (property == "OnPaint")
-        OnPaint = EventValue<TNotifyEvent>(value);
-    else if (property == "OnResize")
-        OnResize = EventValue<TNotifyEvent>(value);
-    else if (property == "OnKeyDown")
-        OnKeyDown = EventValue<TKeyEvent>(value);
-    else if (property == "OnClose")
-        OnClose = EventValue<TCloseEvent>(value);
-    else
+        {"OldCreateOrder",
+         [](TCustomForm&, const PropertyValue& v) {
+             if (BooleanValue(v))
+                 ThrowInvalidPropertyValue();
+         }},
+        // The resolution the definition was laid out at; only the font would scale with it.
+        {"PixelsPerInch", [](TCustomForm&, const PropertyValue& v) { integer(v); }},
+        {"TextHeight", [](TCustomForm&, const PropertyValue& v) { integer(v); }},
+        {"OnClick", [](TCustomForm& f, const PropertyValue& v) { f.OnClick = EventValue<TNotifyEvent>(v); }},
+        {"OnCreate", [](TCustomForm& f, const PropertyValue& v) { f.OnCreate = EventValue<TNotifyEvent>(v); }},
+        {"OnPaint", [](TCustomForm& f, const PropertyValue& v) { f.OnPaint = EventValue<TNotifyEvent>(v); }},
+        {"OnResize", [](TCustomForm& f, const PropertyValue& v) { f.OnResize = EventValue<TNotifyEvent>(v); }},
+        {"OnKeyDown", [](TCustomForm& f, const PropertyValue& v) { f.OnKeyDown = EventValue<TKeyEvent>(v); }},
+        {"OnClose", [](TCustomForm& f, const PropertyValue& v) { f.OnClose = EventValue<TCloseEvent>(v); }},
+    };
+    const auto setter = setters.find(property);
+    if (setter == setters.end())
         TControl::SetProperty(property, value);
+    else
+        setter->second(*this, value);
 }
 
 void TCustomForm::InsertChild(TComponent*)
@@ -226,11 +220,7 @@ void TCustomForm::ReadDefinition(std::string_view className, std::string_view de
 {
     ApplyDefinition(*this, className, ParseDefinition(definition), bindings);
     ResolveMenu();
-    // Lay the window out now, so that the canvas has the client area's size before the window shows.
-    window_->ensurePolished();
-    if (window_->layout() != nullptr)
-        window_->layout()->activate();
-    window_->SyncSurface();
+    impl_->window.LayOut();
     if (OnCreate)
         Dispatch([this] { OnCreate(this); });
 }

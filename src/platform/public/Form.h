@@ -1,19 +1,25 @@
 // The window: a top-level window with a menu bar and a client area that the program draws on at any time.
+//
+// Does: the form's outer and client sizes, its normal bounds, caption, colour and window state; a
+// client-area canvas that accepts drawing at any time, before the window shows included, and shows it
+// at once; OnCreate, OnPaint (the exposed part filled with Color first), OnResize (every size change,
+// minimize and restore included), OnClick (left press and release inside the client area), OnKeyDown
+// (virtual-key codes) and OnClose; the menu bar; the window definition (FormBindings.h).
+// Does not: child controls, text drawing (Font is kept, never shown), modal forms, scrolling, docking,
+// hiding the main form on close (closing it ends the program), more than one screen pixel per pixel.
 #pragma once
 
 #include "Canvas.h"
 #include "Color.h"
 #include "Component.h"
+#include "FormBindings.h"
 
 #include <cstdint>
-#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <utility>
 
 class TMainMenu;
-class FormWindow;
 
 enum class TWindowState { wsNormal, wsMinimized, wsMaximized };
 
@@ -38,22 +44,6 @@ public:
     virtual int ClientHeight() const = 0;
 
     TNotifyEvent OnClick;
-};
-
-// What a form class tells the window definition: its components' fields and its handlers, by name.
-class FormBindings {
-public:
-    template <typename Component>
-    FormBindings& Field(std::string_view name, Component*& field);
-    template <typename Form, typename... Args>
-    FormBindings& Handler(std::string_view name, Form* form, void (Form::*method)(TObject*, Args...));
-
-    void BindField(const std::string& name, TComponent* component) const;
-    const TEventHandler* FindHandler(const std::string& name) const;
-
-private:
-    std::vector<std::pair<std::string, std::function<void(TComponent*)>>> fields_;
-    std::vector<std::pair<std::string, TEventHandler>> handlers_;
 };
 
 class TCustomForm : public TControl {
@@ -93,46 +83,30 @@ public:
     void SetProperty(const std::string& property, const PropertyValue& value) override;
     void InsertChild(TComponent* child) override;
 
-    // The toolkit's window, for the rest of the platform.
-    FormWindow* Window() const { return window_.get(); }
-
 protected:
     // Applies the window definition (components, properties, handlers), then raises OnCreate;
     // a failure in OnCreate is reported and the form is complete all the same.
     void ReadDefinition(std::string_view className, std::string_view definition, const FormBindings& bindings);
 
 private:
-    friend class FormWindow;
+    friend class ToolkitAccess;
+    struct Impl;
+    struct Bounds {
+        int Left = 0, Top = 0, Width = 0, Height = 0;
+    };
     void ResolveMenu();
 
-    std::unique_ptr<FormWindow> window_;
     TColor color_ = clBtnFace;
     TFont font_;
     std::string caption_;
     TWindowState windowState_ = TWindowState::wsNormal;
+    Bounds normalBounds_;
     std::string menuName_;
+    // Last, so that the window is made when the properties it reads (the colour) already are.
+    std::unique_ptr<Impl> impl_;
 };
 
 class TForm : public TCustomForm {
 public:
     using TCustomForm::TCustomForm;
 };
-
-template <typename Component>
-FormBindings& FormBindings::Field(std::string_view name, Component*& field)
-{
-    fields_.emplace_back(std::string(name), [&field](TComponent* component) {
-        field = dynamic_cast<Component*>(component);
-        if (field == nullptr)
-            ThrowInvalidPropertyValue();
-    });
-    return *this;
-}
-
-template <typename Form, typename... Args>
-FormBindings& FormBindings::Handler(std::string_view name, Form* form, void (Form::*method)(TObject*, Args...))
-{
-    auto call = [form, method](TObject* sender, Args... args) { (form->*method)(sender, std::forward<Args>(args)...); };
-    handlers_.emplace_back(std::string(name), TEventHandler(std::function<void(TObject*, Args...)>(call)));
-    return *this;
-}

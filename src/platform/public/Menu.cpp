@@ -1,6 +1,8 @@
+// The menu items on Qt's actions and menus; each pick of an item enters the program through Dispatch.
 #include "Menu.h"
 
 #include "Dispatch.h"
+#include "ToolkitAccess.h"
 
 #include <QAction>
 #include <QMenu>
@@ -16,18 +18,20 @@ struct TMenuItem::Impl {
 TMenuItem::TMenuItem(TComponent* owner) : TComponent(owner), impl_(std::make_unique<Impl>())
 {
     QObject::connect(&impl_->action, &QAction::triggered, [this] {
-        // A checkable action toggles itself before anyone hears of it; Checked alone decides.
-        ShowCheckMark();
-        if (OnClick)
-            Dispatch([this] { OnClick(this); });
+        Dispatch([this] {
+            // A checkable action toggles itself before anyone hears of it; Checked alone decides.
+            ShowCheckMark();
+            if (OnClick)
+                OnClick(this);
+        });
     });
 }
 
 TMenuItem::~TMenuItem() = default;
 
-QAction* TMenuItem::Action() const
+QAction& ToolkitAccess::Action(const TMenuItem& item)
 {
-    return &impl_->action;
+    return item.impl_->action;
 }
 
 void TMenuItem::SetCaption(const std::string& caption)
@@ -58,7 +62,7 @@ void TMenuItem::Add(TMenuItem* item)
         impl_->submenu = std::make_unique<QMenu>(impl_->action.text());
         impl_->action.setMenu(impl_->submenu.get());
     }
-    impl_->submenu->addAction(item->Action());
+    impl_->submenu->addAction(&item->impl_->action);
     items_.push_back(item);
 }
 
@@ -82,18 +86,27 @@ void TMenuItem::InsertChild(TComponent* child)
     Add(item);
 }
 
+struct TMainMenu::Impl {
+    // The window's bar, once the menu is attached to one.
+    QMenuBar* bar = nullptr;
+};
+
+TMainMenu::TMainMenu(TComponent* owner) : TComponent(owner), impl_(std::make_unique<Impl>()) {}
+
+TMainMenu::~TMainMenu() = default;
+
 void TMainMenu::Add(TMenuItem* item)
 {
     items_.push_back(item);
-    if (bar_ != nullptr)
-        bar_->addAction(item->Action());
+    if (impl_->bar != nullptr)
+        impl_->bar->addAction(&ToolkitAccess::Action(*item));
 }
 
-void TMainMenu::AttachTo(QMenuBar* bar)
+void ToolkitAccess::AttachMenu(TMainMenu& menu, QMenuBar& bar)
 {
-    bar_ = bar;
-    for (TMenuItem* item : items_)
-        bar_->addAction(item->Action());
+    menu.impl_->bar = &bar;
+    for (TMenuItem* item : menu.items_)
+        bar.addAction(&Action(*item));
 }
 
 void TMainMenu::InsertChild(TComponent* child)

@@ -7,9 +7,6 @@
 #include <string>
 #include <vector>
 
-class QAction;
-class QMenuBar;
-
 class TMenuItem : public TComponent {
 public:
     explicit TMenuItem(TComponent* owner);
@@ -29,10 +26,8 @@ public:
     void SetProperty(const std::string& property, const PropertyValue& value) override;
     void InsertChild(TComponent* child) override;
 
-    // The toolkit's action that stands for this item in its parent.
-    QAction* Action() const;
-
 private:
+    friend class ToolkitAccess;
     void ShowCheckMark();
 
     struct Impl;
@@ -44,16 +39,18 @@ private:
 
 class TMainMenu : public TComponent {
 public:
-    explicit TMainMenu(TComponent* owner) : TComponent(owner) {}
+    explicit TMainMenu(TComponent* owner);
+    ~TMainMenu() override;
 
     const std::vector<TMenuItem*>& Items() const { return items_; }
     void Add(TMenuItem* item);
-    // Shows the items in a window's menu bar; items added later appear there too.
-    void AttachTo(QMenuBar* bar);
 
     void InsertChild(TComponent* child) override;
 
 private:
+    friend class ToolkitAccess;
+
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
     std::vector<TMenuItem*> items_;
-    QMenuBar* bar_ = nullptr;
 };
