@@ -182,9 +182,15 @@ void FormWindow::ShowCriticalBox(const std::string& title, const std::string& me
 void FormWindow::SyncSurface()
 {
     const QSize size = view_->size();
-    if (size.width() == surface_.Width() && size.height() == surface_.Height())
+    if ((size.width() == surface_.Width() && size.height() == surface_.Height()) || size == refusedSize_)
         return;
-    surface_.Resize(size.width(), size.height(), PixelOf(form_.Color()));
+    try {
+        surface_.Resize(size.width(), size.height(), PixelOf(form_.Color()));
+    } catch (...) {
+        refusedSize_ = size;
+        throw;
+    }
+    refusedSize_ = QSize();
     presenter_->Resized();
 }
 
@@ -283,10 +289,11 @@ void FormWindow::changeEvent(QEvent* event)
 
 void FormWindow::keyPressEvent(QKeyEvent* event)
 {
-    std::uint16_t key = VirtualKey(event->key());
-    const TShiftState shift = ShiftState(event->modifiers(), QGuiApplication::mouseButtons());
-    if (form_.OnKeyDown)
-        Dispatch([&] { form_.OnKeyDown(&form_, key, shift); });
+    Dispatch([&] {
+        std::uint16_t key = VirtualKey(event->key());
+        if (form_.OnKeyDown)
+            form_.OnKeyDown(&form_, key, ShiftState(event->modifiers(), QGuiApplication::mouseButtons()));
+    });
 }
 
 void FormWindow::closeEvent(QCloseEvent* event)

@@ -86,7 +86,9 @@ public:
     void SetNormalBounds(int left, int top, int width, int height);
     QRect NormalBounds() const { return normalBounds_; }
 
-    // Keeps the surface the size of the client view; new parts show the form's colour.
+    // Keeps the surface the size of the client view; new parts show the form's colour. A size whose
+    // surface could not be had is not asked for again until the view's size changes: the surface keeps
+    // its old size, and the repaints under the failure report do not report it again and again.
     void SyncSurface();
     // A drawing operation changed the area of the surface: outside a repaint it is presented at once.
     void SurfaceChanged(const TRect& area);
@@ -127,6 +129,7 @@ private:
     Mode mode_ = Mode::Drawing;
     // The area of the current paint event, kept so that a paint per present allocates nothing.
     std::vector<TRect> paintArea_;
+    QSize refusedSize_;
     QRect normalBounds_;
     bool normalBoundsApplied_ = false;
 };

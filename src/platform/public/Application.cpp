@@ -2,6 +2,7 @@
 #include "Application.h"
 
 #include "CriticalBox.h"
+#include "Dispatch.h"
 #include "Exception.h"
 #include "Form.h"
 #include "FormWindow.h"
@@ -14,6 +15,9 @@
 #include <QIcon>
 #include <QProxyStyle>
 #include <QStyleFactory>
+
+#include <cstdio>
+#include <cstdlib>
 
 TApplication* Application = nullptr;
 
@@ -151,6 +155,13 @@ void TApplication::ShowException(const std::string& message)
         ToolkitAccess::Window(*mainForm_).ShowCriticalBox(Title(), message);
     else
         ShowCriticalBox(Title(), message, nullptr);
+}
+
+void ReportLastResort(const std::exception& failure) noexcept
+{
+    std::fprintf(stderr, "Application Error: %s\n", failure.what());
+    std::fflush(stderr);
+    std::_Exit(1);
 }
 
 std::string TApplication::Title() const

@@ -1,3 +1,4 @@
+// The timer on a precise QTimer; each tick enters the program through Dispatch.
 #include "Timer.h"
 
 #include "Dispatch.h"
@@ -13,8 +14,10 @@ TTimer::TTimer(TComponent* owner) : TComponent(owner), impl_(std::make_unique<Im
     // The coarse timer type fires a few milliseconds early; the caption's figure assumes whole intervals.
     impl_->timer.setTimerType(Qt::PreciseTimer);
     QObject::connect(&impl_->timer, &QTimer::timeout, [this] {
-        if (onTimer_)
-            Dispatch([this] { onTimer_(this); });
+        Dispatch([this] {
+            if (onTimer_)
+                onTimer_(this);
+        });
     });
 }
 
