@@ -1,3 +1,4 @@
+// Reads and checks a BMP file's headers, channel masks and colour table before any pixel.
 #include "BmpHeader.h"
 
 #include <algorithm>

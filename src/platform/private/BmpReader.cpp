@@ -1,3 +1,4 @@
+// The picture reader's stages in order: file size, headers, then the rows or the run-length data.
 #include "BmpReader.h"
 
 #include "BmpCursor.h"

@@ -1,3 +1,4 @@
+// Decodes RLE4, RLE8 and RLE24 pixel data, dropping runs beyond the picture's edges.
 #include "BmpRle.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The shared-memory ring: the segment on the X server, fences behind puts, and waits before reuse.
 #include "ShmRing.h"
 
 #include <sched.h>

@@ -1,3 +1,4 @@
+// The picture's loading, its own canvas, and the key mask derived once per change.
 #include "Bitmap.h"
 
 #include "BmpReader.h"

@@ -1,3 +1,4 @@
+// Clipped, scaled and keyed pixel copies between pixel grids.
 #include "Canvas.h"
 
 #include "Bitmap.h"

@@ -1,4 +1,10 @@
 // A drawing surface over a pixel grid: the picture's own or the window's client area.
+//
+// Does: CopyRect (nearest-pixel scaling, mirroring by a negative extent, clBtnFace outside the source),
+// Draw of a picture unscaled with its colour key, Fill, clipping to the grid and to a repaint's area,
+// and a note to the owner of each operation's changed box; a pen and a brush that hold a colour.
+// Does not: lines, shapes or text (the pen and brush only hold their colours), copy modes other than a
+// plain copy, smoothing when scaling, alpha blending.
 #pragma once
 
 #include "Color.h"

@@ -1,3 +1,4 @@
+// Ownership of components and the properties every component has.
 #include "Component.h"
 
 #include "Exception.h"

@@ -1,3 +1,4 @@
+// The failure texts' substitution and the report's final period.
 #include "Exception.h"
 
 std::string Format(const char* pattern, std::initializer_list<std::string> arguments)

@@ -6,7 +6,8 @@
 // minimize and restore included), OnClick (left press and release inside the client area), OnKeyDown
 // (virtual-key codes) and OnClose; the menu bar; the window definition (FormBindings.h).
 // Does not: child controls, text drawing (Font is kept, never shown), modal forms, scrolling, docking,
-// hiding the main form on close (closing it ends the program), more than one screen pixel per pixel.
+// hiding the main form on close (closing it ends the program, the window stays until then), desktop
+// scaling (one picture pixel is one device pixel).
 #pragma once
 
 #include "Canvas.h"

@@ -1,3 +1,4 @@
+// Allocation and resizing of pixel grids.
 #include "PixelBuffer.h"
 
 #include <algorithm>
