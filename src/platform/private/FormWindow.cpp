@@ -4,6 +4,7 @@
 #include "CriticalBox.h"
 #include "Dispatch.h"
 #include "Menu.h"
+#include "PresenterFactory.h"
 #include "QtRect.h"
 #include "ToolkitAccess.h"
 

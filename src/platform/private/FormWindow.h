@@ -5,6 +5,7 @@
 #include "Canvas.h"
 #include "Form.h"
 #include "PixelBuffer.h"
+#include "FormPort.h"
 #include "Presenter.h"
 
 #include <QMainWindow>
@@ -53,7 +54,7 @@ private:
     FormWindow& window_;
 };
 
-class FormWindow final : public QMainWindow {
+class FormWindow final : public QMainWindow, public FormPort {
 public:
     explicit FormWindow(TCustomForm& form);
     ~FormWindow() override;
@@ -73,9 +74,10 @@ public:
     void AttachMenu(TMainMenu* menu);
     // Lays the window out now, so that the surface has the client area's size before the window shows.
     void LayOut();
-    // A failure report over the window once it shows; before, centred on the screen, as a box centred
-    // on the window would sit on its unshown geometry.
-    void ShowCriticalBox(const std::string& title, const std::string& message);
+    // Before the window shows, the box is centred on the screen: centred on the window, it would sit on
+    // the window's unshown geometry.
+    void ShowCriticalBox(const std::string& title, const std::string& message) override;
+    void ShowForm() override { ShowIn(form_.WindowState()); }
 
     // The outer size, frame included, as the window system has it now.
     int OuterWidth() const { return OuterGeometry().width(); }
@@ -92,8 +94,7 @@ public:
     void SyncSurface();
     // A drawing operation changed the area of the surface: outside a repaint it is presented at once.
     void SurfaceChanged(const TRect& area);
-    // Sends what the presenter queued.
-    void Flush() noexcept { presenter_->Flush(); }
+    void Flush() noexcept override { presenter_->Flush(); }
     // The client view's paint event: a request of the window system (fill the part with the form's
     // colour, raise OnPaint) or a present of the toolkit's own repaint path; then shows the part.
     void PaintView(const QRegion& region);

@@ -4,10 +4,7 @@
 #include "PixelBuffer.h"
 #include "Rect.h"
 
-#include <memory>
 #include <span>
-
-class QWidget;
 
 class Presenter {
 public:
@@ -30,7 +27,3 @@ public:
     // calls, and the window system's wake-ups, of the other two.
     virtual void Flush() noexcept = 0;
 };
-
-// The shared-memory presenter where the window system is a local X server that offers it, else Qt's own
-// repaint path. Made before the view is first shown; the surface outlives the presenter.
-std::unique_ptr<Presenter> MakePresenter(QWidget& view, const PixelBuffer& surface);

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <memory>
 
+class QWidget;
+
 class ShmPresenter final : public Presenter {
 public:
     // nullptr where the application is not on X11, or the server cannot share memory with it.

@@ -6,6 +6,8 @@
 
 #include <QImage>
 
+class QWidget;
+
 class WidgetPresenter final : public Presenter {
 public:
     WidgetPresenter(QWidget& view, const PixelBuffer& surface);

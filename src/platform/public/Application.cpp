@@ -2,10 +2,8 @@
 #include "Application.h"
 
 #include "CriticalBox.h"
-#include "Dispatch.h"
 #include "Exception.h"
-#include "Form.h"
-#include "FormWindow.h"
+#include "FormPort.h"
 #include "ToolkitAccess.h"
 
 #include <QAbstractEventDispatcher>
@@ -16,8 +14,7 @@
 #include <QProxyStyle>
 #include <QStyleFactory>
 
-#include <cstdio>
-#include <cstdlib>
+#include <utility>
 
 TApplication* Application = nullptr;
 
@@ -53,9 +50,27 @@ struct TApplication::Impl {
     int argc = 1;
     char* argv[2] = {nullptr, nullptr};
     std::unique_ptr<QApplication> toolkit;
-    // The forms made by CreateForm, whose presenters each pump flushes.
-    std::vector<TCustomForm*> forms;
+    // The window of every form alive, in the order the forms were made.
+    std::vector<std::pair<const TCustomForm*, FormPort*>> windows;
+
+    FormPort* WindowOf(const TCustomForm* form) const
+    {
+        for (const auto& [owner, window] : windows)
+            if (owner == form)
+                return window;
+        return nullptr;
+    }
 };
+
+void ToolkitAccess::AddWindow(TApplication& application, const TCustomForm& form, FormPort& window)
+{
+    application.impl_->windows.emplace_back(&form, &window);
+}
+
+void ToolkitAccess::RemoveWindow(TApplication& application, const TCustomForm& form)
+{
+    std::erase_if(application.impl_->windows, [&](const auto& entry) { return entry.first == &form; });
+}
 
 TApplication::TApplication(int argc, char** argv) : TComponent(nullptr), impl_(std::make_unique<Impl>())
 {
@@ -85,7 +100,6 @@ TApplication::TApplication(int argc, char** argv) : TComponent(nullptr), impl_(s
 
 TApplication::~TApplication()
 {
-    impl_->forms.clear();
     DestroyComponents();
     Application = nullptr;
 }
@@ -103,18 +117,17 @@ int TApplication::Execute(void (*entry)()) noexcept
     return 1;
 }
 
-void TApplication::AdoptForm(TCustomForm* form)
+void TApplication::AdoptForm(TComponent* component, TCustomForm* form)
 {
-    Adopt(std::unique_ptr<TComponent>(form));
-    impl_->forms.push_back(form);
+    Adopt(std::unique_ptr<TComponent>(component));
     if (mainForm_ == nullptr)
         mainForm_ = form;
 }
 
 void TApplication::Run()
 {
-    if (mainForm_ != nullptr)
-        mainForm_->Show();
+    if (FormPort* window = impl_->WindowOf(mainForm_))
+        window->ShowForm();
     if (!terminated_)
         QApplication::exec();
 }
@@ -133,8 +146,8 @@ void TApplication::ProcessMessages()
 
 void TApplication::FlushForms() noexcept
 {
-    for (TCustomForm* form : impl_->forms)
-        ToolkitAccess::Window(*form).Flush();
+    for (const auto& [form, window] : impl_->windows)
+        window->Flush();
 }
 
 void TApplication::Terminate()
@@ -151,17 +164,10 @@ void TApplication::HandleException(const std::exception& failure)
 
 void TApplication::ShowException(const std::string& message)
 {
-    if (mainForm_ != nullptr)
-        ToolkitAccess::Window(*mainForm_).ShowCriticalBox(Title(), message);
+    if (FormPort* window = impl_->WindowOf(mainForm_))
+        window->ShowCriticalBox(Title(), message);
     else
         ShowCriticalBox(Title(), message, nullptr);
-}
-
-void ReportLastResort(const std::exception& failure) noexcept
-{
-    std::fprintf(stderr, "Application Error: %s\n", failure.what());
-    std::fflush(stderr);
-    std::_Exit(1);
 }
 
 std::string TApplication::Title() const

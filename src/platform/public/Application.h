@@ -55,7 +55,9 @@ public:
     TCustomForm* MainForm() const { return mainForm_; }
 
 private:
-    void AdoptForm(TCustomForm* form);
+    friend class ToolkitAccess;
+    // The new form, as the component the application owns and as the form it is.
+    void AdoptForm(TComponent* component, TCustomForm* form);
     // Sends what every form's presenter queued.
     void FlushForms() noexcept;
 
@@ -80,5 +82,5 @@ void TApplication::CreateForm(Form*& reference)
         ::operator delete(storage);
         throw;
     }
-    AdoptForm(reference);
+    AdoptForm(reference, reference);
 }

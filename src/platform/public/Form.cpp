@@ -68,10 +68,16 @@ FormWindow& ToolkitAccess::Window(const TCustomForm& form)
     return form.impl_->window;
 }
 
-TCustomForm::TCustomForm(TComponent* owner) : TControl(owner), impl_(std::make_unique<Impl>(*this)) {}
+TCustomForm::TCustomForm(TComponent* owner) : TControl(owner), impl_(std::make_unique<Impl>(*this))
+{
+    if (Application != nullptr)
+        ToolkitAccess::AddWindow(*Application, *this, impl_->window);
+}
 
 TCustomForm::~TCustomForm()
 {
+    if (Application != nullptr)
+        ToolkitAccess::RemoveWindow(*Application, *this);
     // Components (the timer, the menu) go before the window that shows them.
     DestroyComponents();
 }

@@ -1,5 +1,5 @@
 // Chooses a window's presenter: shared memory where the X server offers it, else Qt's repaint path.
-#include "Presenter.h"
+#include "PresenterFactory.h"
 
 #include "WidgetPresenter.h"
 #ifdef FRAMOLUX_HAVE_SHM
