@@ -1,5 +1,5 @@
 // The window definition's reader: a faulty text or a faulty binding fails naming what was being read.
-#include "Exception.h"
+#include "DefinitionCase.h"
 #include "FormBindings.h"
 #include "FormDefinition.h"
 #include "Timer.h"
@@ -19,24 +19,15 @@ public:
     TTimer* Timer1 = nullptr;
 };
 
-struct DefinitionCase {
-    std::string name;
-    std::string text;
-    std::string message;
-};
-
 class BadDefinitionTest : public testing::TestWithParam<DefinitionCase> {};
 
 TEST_P(BadDefinitionTest, FailsNamingWhatWasBeingRead)
 {
     TTestRoot root;
     const FormBindings bindings = FormBindings().Field("Timer1", root.Timer1).Handler("Tick", &root, &TTestRoot::Tick);
-    try {
-        ApplyDefinition(root, "TTestForm", ParseDefinition(GetParam().text), bindings);
-        FAIL() << "the definition was accepted";
-    } catch (const Exception& failure) {
-        EXPECT_EQ(failure.Message(), GetParam().message);
-    }
+    ExpectDefinitionFailure(GetParam(), [&](const std::string& text) {
+        ApplyDefinition(root, "TTestForm", ParseDefinition(text), bindings);
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -56,6 +47,6 @@ INSTANTIATE_TEST_SUITE_P(
         // The form would go on with a null field, and fail only where a handler uses it.
         DefinitionCase{"UnboundField", "F: TTestForm { Timer2: TTimer { Interval = 100 } }",
                        "Field TTestForm.Timer1 has no component in the window definition"}),
-    [](const testing::TestParamInfo<DefinitionCase>& param) { return param.param.name; });
+    DefinitionCaseName);
 
 } // namespace

@@ -1,15 +1,10 @@
 // The window definition on a real form: a faulty one names component and property, and ends the program
 // with 1.
+#include "DefinitionCase.h"
 #include "Exception.h"
 #include "ProgramFixture.h"
 
 namespace {
-
-struct DefinitionCase {
-    std::string name;
-    std::string text;
-    std::string message;
-};
 
 class BadDefinitionTest : public ProgramTest, public testing::WithParamInterface<DefinitionCase> {};
 
@@ -27,12 +22,7 @@ public:
 TEST_P(BadDefinitionTest, FailsNamingWhatWasBeingRead)
 {
     StartProgram();
-    try {
-        TTestForm form(Application, GetParam().text);
-        FAIL() << "the definition was accepted";
-    } catch (const Exception& failure) {
-        EXPECT_EQ(failure.Message(), GetParam().message);
-    }
+    ExpectDefinitionFailure(GetParam(), [](const std::string& text) { TTestForm form(Application, text); });
 }
 
 // The form's own properties; the reader's syntax and the nested components have a unit test of their own.
@@ -50,7 +40,7 @@ INSTANTIATE_TEST_SUITE_P(
                        "Error reading F.OldCreateOrder: Invalid property value"},
         DefinitionCase{"FormMenuNamesNoMenu", "F: TTestForm { Menu = Timer1 Timer1: TTimer { } }",
                        "Error reading F.Menu: Invalid property value"}),
-    [](const testing::TestParamInfo<DefinitionCase>& param) { return param.param.name; });
+    DefinitionCaseName);
 
 using EntryTest = ProgramTest;
 
