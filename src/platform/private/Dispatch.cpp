@@ -6,7 +6,9 @@
 
 void ReportLastResort(const std::exception& failure) noexcept
 {
-    std::fprintf(stderr, "Application Error: %s\n", failure.what());
+    std::fputs("Application Error: ", stderr);
+    std::fputs(failure.what(), stderr);
+    std::fputs("\n", stderr);
     std::fflush(stderr);
     std::_Exit(1);
 }
