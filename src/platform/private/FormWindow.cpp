@@ -205,14 +205,21 @@ void FormWindow::SurfaceChanged(const TRect& area)
 
 void FormWindow::PaintView(const QRegion& region)
 {
-    ToTRects(region, paintArea_);
-    if (mode_ != Mode::Presenting)
-        // A copy: OnPaint may open a box, whose event loop brings paint events of its own.
-        RepaintFromSystem(paintArea_);
-    presenter_->Paint(paintArea_);
+    if (mode_ == Mode::Presenting) {
+        // Qt's repaint path showing a present, once per frame: into the kept vector.
+        ToTRects(region, presentArea_);
+        presenter_->Paint(presentArea_);
+        return;
+    }
+    // The window system's request. A vector of its own: OnPaint may open a box, whose event loop brings
+    // paint events of its own.
+    std::vector<TRect> area;
+    ToTRects(region, area);
+    RepaintFromSystem(area);
+    presenter_->Paint(area);
 }
 
-void FormWindow::RepaintFromSystem(std::vector<TRect> area)
+void FormWindow::RepaintFromSystem(std::span<const TRect> area)
 {
     SyncSurface();
     const ModeScope repainting(mode_, Mode::Repainting);
@@ -222,6 +229,7 @@ void FormWindow::RepaintFromSystem(std::vector<TRect> area)
         Dispatch([this] { form_.OnPaint(&form_); });
     canvas_.Unclip();
 }
+
 QRect FormWindow::OuterGeometry() const
 {
     // QWidget::frameGeometry() keeps the frame margins of the last move or resize. A window manager may

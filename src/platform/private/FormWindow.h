@@ -120,7 +120,7 @@ private:
 
     QRect OuterGeometry() const;
     void ApplyNormalBoundsOnce();
-    void RepaintFromSystem(std::vector<TRect> area);
+    void RepaintFromSystem(std::span<const TRect> area);
 
     TCustomForm& form_;
     ClientView* view_;
@@ -128,8 +128,8 @@ private:
     WindowCanvas canvas_;
     std::unique_ptr<Presenter> presenter_;
     Mode mode_ = Mode::Drawing;
-    // The area of the current paint event, kept so that a paint per present allocates nothing.
-    std::vector<TRect> paintArea_;
+    // The area of a present's paint event, kept so that a paint per present allocates nothing.
+    std::vector<TRect> presentArea_;
     QSize refusedSize_;
     QRect normalBounds_;
     bool normalBoundsApplied_ = false;
