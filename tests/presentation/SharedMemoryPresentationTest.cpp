@@ -3,6 +3,7 @@
 #include "AllocationCounter.h"
 #include "FormWindow.h"
 #include "ProgramScratch.h"
+#include "ToolkitAccess.h"
 #include "Unit1.h"
 #include "XServer.h"
 
@@ -71,8 +72,8 @@ protected:
         Application->SetPumpObserver(&frameSteps_);
         Application->CreateForm(Form1);
         Form1->Show();
-        ASSERT_TRUE(QTest::qWaitFor([] { return Form1->Window()->windowHandle()->isExposed(); }, 5000));
-        ASSERT_TRUE(Form1->Window()->PaintsOnScreen()) << "the window does not present through shared memory";
+        ASSERT_TRUE(QTest::qWaitFor([] { return ToolkitAccess::Window(*Form1).windowHandle()->isExposed(); }, 5000));
+        ASSERT_TRUE(ToolkitAccess::Window(*Form1).PaintsOnScreen()) << "the window does not present through shared memory";
     }
 
     void TearDown() override
@@ -89,7 +90,7 @@ protected:
             Form1->transparent1Click(Form1);
             Form1->largeBitmapClick(Form1);
         } else {
-            QTest::mouseClick(&Form1->Window()->View(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+            QTest::mouseClick(&ToolkitAccess::Window(*Form1).View(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
         }
     }
 
@@ -124,7 +125,7 @@ TEST_P(SharedMemoryPresentationTest, WindowShowsTheSurfaceAfterTheLastFrame)
     Display* reader = XOpenDisplay(server_->Display().c_str());
     ASSERT_NE(reader, nullptr);
     const PixelBuffer& surface = Form1->Canvas()->Pixels();
-    XImage* image = XGetImage(reader, Form1->Window()->View().winId(), 0, 0, unsigned(surface.Width()),
+    XImage* image = XGetImage(reader, ToolkitAccess::Window(*Form1).View().winId(), 0, 0, unsigned(surface.Width()),
                               unsigned(surface.Height()), AllPlanes, ZPixmap);
     ASSERT_NE(image, nullptr);
     int differing = 0;
