@@ -1,6 +1,8 @@
 // Presents through a shared-memory ring on a local X server, on Qt's own connection.
 #include "ShmPresenter.h"
 
+#include "ConnectionLoss.h"
+
 #include <QApplication>
 #include <QWidget>
 
@@ -87,7 +89,9 @@ void ShmPresenter::Paint(std::span<const TRect> area)
 
 void ShmPresenter::Flush() noexcept
 {
-    xcb_flush(connection_);
+    // Qt notices a broken connection only in its event dispatch; the end of a frame tells first.
+    if (xcb_flush(connection_) <= 0 || xcb_connection_has_error(connection_) != 0)
+        EndForLostConnection();
 }
 
 void ShmPresenter::Put(const TRect& area)

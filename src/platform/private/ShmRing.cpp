@@ -1,6 +1,9 @@
 // The shared-memory ring: the segment on the X server, fences behind puts, and waits before reuse.
 #include "ShmRing.h"
 
+#include "ConnectionLoss.h"
+
+#include <poll.h>
 #include <sched.h>
 #include <sys/ipc.h>
 #include <sys/shm.h>
@@ -10,6 +13,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cassert>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 
@@ -25,6 +29,12 @@ constexpr std::size_t kAlignment = 64;
 constexpr std::uint32_t kFenceMask = 0xFFFFFF;
 // A fence of a ring without a fence pixel: a round trip waits for the server instead.
 constexpr std::uint32_t kRoundTrip = kFenceMask + 1;
+// How long a wait looks at the fence between yields before it blocks on the connection: longer than the
+// server takes for a ring's worth of puts when it keeps up, so that a wait blocks only when the server
+// has stopped or died.
+constexpr auto kSpin = std::chrono::milliseconds(2);
+// A blocking wait looks at the fence again this often: the server says nothing when it has read.
+constexpr int kBlockMilliseconds = 1;
 
 void RoundTrip(xcb_connection_t* connection)
 {
@@ -220,13 +230,27 @@ void ShmRing::WaitUntilRead(std::size_t chunk)
         return;
     if (fence == kRoundTrip) {
         RoundTrip(connection_);
+        if (xcb_connection_has_error(connection_) != 0)
+            EndForLostConnection();
         std::fill(fenceAfter_.begin(), fenceAfter_.end(), 0);
         return;
     }
     xcb_flush(connection_);
-    // The server is busy with the puts before the fence; give its core back while it works.
-    while (!FenceReached(fence))
-        sched_yield();
+    const auto spinEnd = std::chrono::steady_clock::now() + kSpin;
+    while (!FenceReached(fence)) {
+        if (xcb_connection_has_error(connection_) != 0)
+            EndForLostConnection();
+        if (std::chrono::steady_clock::now() < spinEnd) {
+            // The server is busy with the puts before the fence; give its core back while it works.
+            sched_yield();
+            continue;
+        }
+        // A stopped server must not cost a core, and a dead one must end the wait: the wait sleeps on the
+        // connection, which a server that closes it wakes at once.
+        pollfd socket{xcb_get_file_descriptor(connection_), POLLIN, 0};
+        if (poll(&socket, 1, kBlockMilliseconds) > 0 && (socket.revents & (POLLHUP | POLLERR)) != 0)
+            EndForLostConnection();
+    }
     fenceAfter_[chunk] = 0;
 }
 

@@ -14,6 +14,7 @@
 #include <QProxyStyle>
 #include <QStyleFactory>
 
+#include <csignal>
 #include <utility>
 
 TApplication* Application = nullptr;
@@ -82,6 +83,9 @@ TApplication::TApplication(int argc, char** argv) : TComponent(nullptr), impl_(s
     // The frame loop pumps events once per frame: Qt's own dispatcher does that in about two thirds of
     // the time of the GLib one (measured on xcb: 0.9 against 1.35 microseconds per empty pump).
     qputenv("QT_NO_GLIB", "1");
+    // A write to a window system that has gone away fails with EPIPE, which the connection turns into
+    // its error state and the layer into its report, instead of a signal that ends the program silently.
+    std::signal(SIGPIPE, SIG_IGN);
     static char fallbackName[] = "framolux";
     impl_->argv.push_back(argc > 0 && argv != nullptr && argv[0] != nullptr ? argv[0] : fallbackName);
     for (int i = 1; i < argc; ++i)
