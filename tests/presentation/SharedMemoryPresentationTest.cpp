@@ -3,6 +3,7 @@
 #include "AllocationCounter.h"
 #include "FormWindow.h"
 #include "ProgramScratch.h"
+#include "SceneCheck.h"
 #include "ToolkitAccess.h"
 #include "Unit1.h"
 #include "XServer.h"
@@ -114,27 +115,30 @@ TEST_P(SharedMemoryPresentationTest, FramesAfterTheFirstAllocateNothing)
     EXPECT_EQ(AllocationCounter::Count() - before, 0u);
 }
 
-TEST_P(SharedMemoryPresentationTest, WindowShowsTheSurfaceAfterTheLastFrame)
+TEST_P(SharedMemoryPresentationTest, WindowShowsTheSceneAfterTheLastFrame)
 {
     Form1->Timer1->SetEnabled(false);
     Animate(300);
     ASSERT_EQ(FrameCount, 300);
-    // Another connection reads the window once the server has carried out the program's requests.
+    // The window's pixels live on the server alone: another connection reads them once the server has
+    // carried out the program's requests.
     auto* qtDisplay = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->display();
     XSync(qtDisplay, False);
     Display* reader = XOpenDisplay(server_->Display().c_str());
     ASSERT_NE(reader, nullptr);
-    const PixelBuffer& surface = Form1->Canvas()->Pixels();
-    XImage* image = XGetImage(reader, ToolkitAccess::Window(*Form1).View().winId(), 0, 0, unsigned(surface.Width()),
-                              unsigned(surface.Height()), AllPlanes, ZPixmap);
+    const int width = Form1->ClientWidth(), height = Form1->ClientHeight();
+    XImage* image = XGetImage(reader, ToolkitAccess::Window(*Form1).View().winId(), 0, 0, unsigned(width),
+                              unsigned(height), AllPlanes, ZPixmap);
     ASSERT_NE(image, nullptr);
-    int differing = 0;
-    for (int y = 0; y < surface.Height(); ++y)
-        for (int x = 0; x < surface.Width(); ++x)
-            differing += (XGetPixel(image, x, y) & 0xFFFFFF) != ColorOf(surface.At(x, y));
+    PixelBuffer shown(width, height, 0);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            shown.Set(x, y, PixelOf(TColor(XGetPixel(image, x, y) & 0xFFFFFF)));
     XDestroyImage(image);
     XCloseDisplay(reader);
-    EXPECT_EQ(differing, 0);
+    const PixelBuffer expected = ExpectedScene(width, height, Backdrop->Pixels(),
+                                               SceneSprite{Sprite->Pixels(), Sprite->Keyed(), SpriteX, SpriteY});
+    EXPECT_EQ(CompareScene(expected, shown).differingPixels, 0);
     // The sprite is in the picture that was compared, not only the backdrop.
     EXPECT_EQ(SpriteX, 300);
 }

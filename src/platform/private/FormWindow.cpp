@@ -111,6 +111,27 @@ void WindowCanvas::Changed(const TRect& area)
     window_.SurfaceChanged(area);
 }
 
+TRect WindowCanvas::Bounds() const
+{
+    return window_.DrawsStraight() ? TRect{0, 0, window_.ClientWidth(), window_.ClientHeight()} : TCanvas::Bounds();
+}
+
+bool WindowCanvas::DrawElsewhere(const CanvasOperation& operation, const TRect& part)
+{
+    // The operation as the presenter carries it out, into its memory for the window's pixels.
+    class OperationDrawing final : public StraightDrawing {
+    public:
+        OperationDrawing(const WindowCanvas& canvas, const CanvasOperation& operation)
+            : canvas_(canvas), operation_(operation) {}
+        void Into(const PixelTarget& target, const TRect& band) const override { canvas_.Perform(operation_, target, band); }
+
+    private:
+        const WindowCanvas& canvas_;
+        const CanvasOperation& operation_;
+    };
+    return window_.DrawStraight(part, OperationDrawing(*this, operation));
+}
+
 // Sets the window's mode for a scope, and puts the previous one back however the scope ends.
 class FormWindow::ModeScope {
 public:
@@ -182,6 +203,8 @@ void FormWindow::ShowCriticalBox(const std::string& title, const std::string& me
 
 void FormWindow::SyncSurface()
 {
+    if (presenter_->DrawsStraight())
+        return;
     const QSize size = view_->size();
     if ((size.width() == surface_.Width() && size.height() == surface_.Height()) || size == refusedSize_)
         return;
@@ -195,9 +218,18 @@ void FormWindow::SyncSurface()
     presenter_->Resized();
 }
 
+bool FormWindow::DrawStraight(const TRect& part, const StraightDrawing& drawing)
+{
+    if (!presenter_->DrawsStraight())
+        return false;
+    if (view_->isVisible())
+        presenter_->DrawStraight(part, drawing);
+    return true;
+}
+
 void FormWindow::SurfaceChanged(const TRect& area)
 {
-    if (mode_ != Mode::Drawing || !view_->isVisible())
+    if (mode_ != Mode::Drawing || !view_->isVisible() || presenter_->DrawsStraight())
         return;
     const ModeScope presenting(mode_, Mode::Presenting);
     presenter_->Present(area);

@@ -49,6 +49,8 @@ public:
 
 protected:
     void Changed(const TRect& area) override;
+    TRect Bounds() const override;
+    bool DrawElsewhere(const CanvasOperation& operation, const TRect& part) override;
 
 private:
     FormWindow& window_;
@@ -88,12 +90,17 @@ public:
     void SetNormalBounds(int left, int top, int width, int height);
     QRect NormalBounds() const { return normalBounds_; }
 
-    // Keeps the surface the size of the client view; new parts show the form's colour. A size whose
+    // Keeps the surface the size of the client view (where the presenter holds the window's pixels, the
+    // surface stays empty); new parts show the form's colour. A size whose
     // surface could not be had is not asked for again until the view's size changes: the surface keeps
     // its old size, and the repaints under the failure report do not report it again and again.
     void SyncSurface();
     // A drawing operation changed the area of the surface: outside a repaint it is presented at once.
     void SurfaceChanged(const TRect& area);
+    // Where the presenter holds the window's pixels, has it draw the part straight (a hidden window
+    // draws nothing: its first expose repaints it) and returns true; else false.
+    bool DrawStraight(const TRect& part, const StraightDrawing& drawing);
+    bool DrawsStraight() const { return presenter_->DrawsStraight(); }
     void Flush() noexcept override { presenter_->Flush(); }
     // The client view's paint event: a request of the window system (fill the part with the form's
     // colour, raise OnPaint) or a present of the toolkit's own repaint path; then shows the part.

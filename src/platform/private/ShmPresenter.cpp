@@ -20,6 +20,8 @@ namespace {
 // backdrop in a few bands.
 constexpr std::size_t kChunkBytes = std::size_t{2} << 20;
 constexpr int kChunkCount = 8;
+// Pixels of one cache line.
+constexpr std::size_t kRowPixels = 64 / sizeof(Pixel);
 
 xcb_atom_t InternedAtom(xcb_connection_t* connection, std::string_view name)
 {
@@ -32,7 +34,7 @@ xcb_atom_t InternedAtom(xcb_connection_t* connection, std::string_view name)
 
 } // namespace
 
-std::unique_ptr<ShmPresenter> ShmPresenter::Create(QWidget& view, const PixelBuffer& surface)
+std::unique_ptr<ShmPresenter> ShmPresenter::Create(QWidget& view)
 {
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
         return nullptr;
@@ -46,12 +48,11 @@ std::unique_ptr<ShmPresenter> ShmPresenter::Create(QWidget& view, const PixelBuf
         ShmRing::Attach(x11->connection(), DefaultScreen(x11->display()), kChunkBytes, kChunkCount);
     if (ring == nullptr)
         return nullptr;
-    return std::unique_ptr<ShmPresenter>(new ShmPresenter(view, surface, x11->connection(), std::move(ring)));
+    return std::unique_ptr<ShmPresenter>(new ShmPresenter(view, x11->connection(), std::move(ring)));
 }
 
-ShmPresenter::ShmPresenter(QWidget& view, const PixelBuffer& surface, xcb_connection_t* connection,
-                           std::unique_ptr<ShmRing> ring)
-    : view_(view), surface_(surface), connection_(connection), ring_(std::move(ring)),
+ShmPresenter::ShmPresenter(QWidget& view, xcb_connection_t* connection, std::unique_ptr<ShmRing> ring)
+    : view_(view), connection_(connection), ring_(std::move(ring)),
       ownProperties_{XCB_ATOM_WM_NAME, XCB_ATOM_WM_CLASS, InternedAtom(connection, "_NET_WM_NAME"), InternedAtom(connection, "_NET_WM_PID")}
 {
     // The view gets an X window of its own, which Qt's backing store neither paints nor flushes: its
@@ -76,17 +77,6 @@ std::uint32_t ShmPresenter::Window()
     return id;
 }
 
-void ShmPresenter::Present(const TRect& area)
-{
-    Put(area);
-}
-
-void ShmPresenter::Paint(std::span<const TRect> area)
-{
-    for (const TRect& part : area)
-        Put(part);
-}
-
 void ShmPresenter::Flush() noexcept
 {
     // Qt notices a broken connection only in its event dispatch; the end of a frame tells first.
@@ -94,21 +84,19 @@ void ShmPresenter::Flush() noexcept
         EndForLostConnection();
 }
 
-void ShmPresenter::Put(const TRect& area)
+void ShmPresenter::DrawStraight(const TRect& area, const StraightDrawing& drawing)
 {
-    const TRect part = Intersect(area, TRect{0, 0, surface_.Width(), surface_.Height()});
-    if (part.IsEmpty())
-        return;
-    const int width = int(part.Width());
+    const int width = int(area.Width());
+    // Every row starts on a cache line, so that the streaming stores of a row fill whole lines.
+    const std::size_t stride = (std::size_t(width) + kRowPixels - 1) / kRowPixels * kRowPixels;
     // An area larger than a chunk goes in bands of whole rows.
-    const int bandRows = int(std::min<std::size_t>(ring_->ChunkPixels() / std::size_t(width), std::size_t(part.Height())));
+    const int bandRows = int(std::min<std::size_t>(ring_->ChunkPixels() / stride, std::size_t(area.Height())));
     const std::uint32_t window = Window();
-    for (int top = part.Top; top < part.Bottom; top += bandRows) {
-        const int rows = std::min(bandRows, part.Bottom - top);
-        Pixel* band = ring_->Take(std::size_t(width) * std::size_t(rows));
-        for (int y = 0; y < rows; ++y)
-            ShmRing::Write(band + std::size_t(y) * std::size_t(width), surface_.Row(top + y) + part.Left,
-                           std::size_t(width));
-        ring_->Put(window, band, width, rows, part.Left, top);
+    for (int top = area.Top; top < area.Bottom; top += bandRows) {
+        const int rows = std::min(bandRows, area.Bottom - top);
+        const TRect band{area.Left, top, area.Right, top + rows};
+        Pixel* room = ring_->Take(stride * std::size_t(rows));
+        drawing.Into(PixelTarget{room, stride, band, true}, band);
+        ring_->Put(window, room, stride, width, rows, area.Left, top);
     }
 }

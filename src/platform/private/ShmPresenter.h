@@ -1,6 +1,7 @@
 // Presents on a local X server through shared memory: the client view is a native window of its own that
-// Qt's backing store leaves alone, and every present copies the area from the surface into the ring and
-// puts it from there, pipelined: the server copies one frame while the program draws the next.
+// Qt's backing store leaves alone, whose pixels the server holds. Every drawing operation on the window
+// is carried out straight into the ring and put from there, pipelined: the server copies one frame while
+// the program draws the next. An expose repaints through the form's OnPaint, drawn the same way.
 #pragma once
 
 #include "Presenter.h"
@@ -15,22 +16,23 @@ class QWidget;
 class ShmPresenter final : public Presenter {
 public:
     // nullptr where the application is not on X11, or the server cannot share memory with it.
-    static std::unique_ptr<ShmPresenter> Create(QWidget& view, const PixelBuffer& surface);
+    static std::unique_ptr<ShmPresenter> Create(QWidget& view);
 
-    void Present(const TRect& area) override;
-    void Paint(std::span<const TRect> area) override;
+    // The drawing went to the server as it was made: nothing is left to show.
+    void Present(const TRect&) override {}
+    void Paint(std::span<const TRect>) override {}
     void Resized() override {}
+    bool DrawsStraight() const override { return true; }
+    void DrawStraight(const TRect& area, const StraightDrawing& drawing) override;
     bool PaintsOnScreen() const override { return true; }
     void Flush() noexcept override;
 
 private:
-    ShmPresenter(QWidget& view, const PixelBuffer& surface, xcb_connection_t* connection, std::unique_ptr<ShmRing> ring);
-    void Put(const TRect& area);
+    ShmPresenter(QWidget& view, xcb_connection_t* connection, std::unique_ptr<ShmRing> ring);
     // The view's X window, made by Qt when the top-level window was.
     std::uint32_t Window();
 
     QWidget& view_;
-    const PixelBuffer& surface_;
     xcb_connection_t* connection_;
     std::unique_ptr<ShmRing> ring_;
     // The properties by which the desktop's tools tell a program's windows.

@@ -176,33 +176,15 @@ Pixel* ShmRing::Take(std::size_t count)
     return reinterpret_cast<Pixel*>(room);
 }
 
-void ShmRing::Write(Pixel* room, const Pixel* pixels, std::size_t count)
-{
-#if defined(__SSE2__)
-    // Streaming stores: the ring's lines were last read by the server, on another core, and are written
-    // again only a lap later, so loading them into this core's cache first (as plain stores do) is
-    // wasted. Measured here: a quarter less of the program's time per frame, with both sprites.
-    std::size_t i = 0;
-    for (; i < count && reinterpret_cast<std::uintptr_t>(room + i) % 16 != 0; ++i)
-        room[i] = pixels[i];
-    for (; i + 4 <= count; i += 4)
-        _mm_stream_si128(reinterpret_cast<__m128i*>(room + i), _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + i)));
-    for (; i < count; ++i)
-        room[i] = pixels[i];
-#else
-    std::memcpy(room, pixels, count * sizeof(Pixel));
-#endif
-}
-
-void ShmRing::Put(std::uint32_t window, const Pixel* pixels, int width, int height, int x, int y)
+void ShmRing::Put(std::uint32_t window, const Pixel* pixels, std::size_t stride, int width, int height, int x, int y)
 {
 #if defined(__SSE2__)
     // Streamed pixels are in memory before the request that names them can reach the server.
     _mm_sfence();
 #endif
-    // The request names the segment and the offset of the pixels in it; rows are width pixels long.
+    // The request names the segment and the offset of the pixels in it; rows are stride pixels apart.
     const auto offset = std::uint32_t(reinterpret_cast<const char*>(pixels) - segment_->address);
-    xcb_shm_put_image(connection_, window, segment_->putGc, std::uint16_t(width), std::uint16_t(height), 0, 0,
+    xcb_shm_put_image(connection_, window, segment_->putGc, std::uint16_t(stride), std::uint16_t(height), 0, 0,
                       std::uint16_t(width), std::uint16_t(height), std::int16_t(x), std::int16_t(y), segment_->depth,
                       XCB_IMAGE_FORMAT_Z_PIXMAP, 0, segment_->seg, offset);
 }

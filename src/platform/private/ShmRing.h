@@ -29,11 +29,9 @@ public:
 
     // Room for count pixels that the server has finished reading.
     Pixel* Take(std::size_t count);
-    // Copies count pixels into room taken from the ring.
-    static void Write(Pixel* room, const Pixel* pixels, std::size_t count);
-    // Queues a put of the width x height pixels at pixels (from Take, rows without padding) to (x, y) of
-    // the window; the caller flushes the connection.
-    void Put(std::uint32_t window, const Pixel* pixels, int width, int height, int x, int y);
+    // Queues a put of the width x height pixels at pixels (from Take, rows stride pixels apart) to (x, y)
+    // of the window; the caller flushes the connection.
+    void Put(std::uint32_t window, const Pixel* pixels, std::size_t stride, int width, int height, int x, int y);
 
 private:
     struct Segment;
