@@ -50,10 +50,8 @@ void DecodeMaskedRow(const std::uint8_t* in, Pixel* out, const BmpHeader& header
 // lack its padding, which some writers leave out.
 PixelBuffer DecodeUncompressed(BmpCursor& cursor, const BmpHeader& header)
 {
-    // The pixel count is within BmpLimits::MaxPixelCount, so these products stay far below 2^64.
     const std::uint64_t stride = header.RowStride();
-    const std::uint64_t dataBytes = stride * std::uint64_t(header.height - 1) + header.RowBytes();
-    const std::uint8_t* data = cursor.Take(std::size_t(dataBytes), "pixel data").data();
+    const std::uint8_t* data = cursor.Take(std::size_t(UncompressedDataBytes(header)), "pixel data").data();
 
     const auto decodeRow = header.encoding == BmpEncoding::Indexed ? DecodeIndexedRow
                            : header.encoding == BmpEncoding::Bgr24 ? DecodeBgrRow
@@ -72,6 +70,17 @@ PixelBuffer DecodeCompressed(BmpCursor& cursor, const BmpHeader& header)
     PixelBuffer pixels(header.width, header.height, PixelOf(clBlack));
     DecodeBmpRle(cursor, header, pixels);
     return pixels;
+}
+
+// Decodes the pixel data that the cursor starts at, for pictures whose headers are read and checked.
+PixelBuffer DecodePixels(BmpCursor& cursor, const BmpHeader& header)
+{
+    try {
+        return header.Compressed() ? DecodeCompressed(cursor, header) : DecodeUncompressed(cursor, header);
+    } catch (const std::bad_alloc&) {
+        throw BmpError(FailureText::OutOfMemory, "no memory for " + std::to_string(header.width) + " x " +
+                                                     std::to_string(header.height) + " pixels");
+    }
 }
 
 [[noreturn]] void CannotOpen(const std::string& fileName, const std::string& reason)
@@ -96,18 +105,25 @@ private:
     int fd_;
 };
 
-std::vector<std::uint8_t> ReadAll(const FileDescriptor& file, std::size_t size)
+// Up to count bytes from the offset on; fewer where the file ends first (it may have shrunk since it
+// was measured: what is there is the file).
+std::vector<std::uint8_t> ReadAt(const FileDescriptor& file, std::uint64_t offset, std::size_t count)
 {
-    std::vector<std::uint8_t> bytes(size);
+    std::vector<std::uint8_t> bytes;
+    try {
+        bytes.resize(count);
+    } catch (const std::bad_alloc&) {
+        throw BmpError(FailureText::OutOfMemory, "no memory for " + std::to_string(count) + " bytes of the file");
+    }
     std::size_t got = 0;
-    while (got < size) {
-        const ssize_t n = ::read(file.Get(), bytes.data() + got, size - got);
+    while (got < count) {
+        const ssize_t n = ::pread(file.Get(), bytes.data() + got, count - got, off_t(offset + got));
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
             throw BmpError(FailureText::StreamReadError, SystemReason(errno));
         if (n == 0)
-            break; // the file shrank since it was measured: what is there is the file
+            break;
         got += std::size_t(n);
     }
     bytes.resize(got);
@@ -124,12 +140,7 @@ PixelBuffer DecodeBmp(std::span<const std::uint8_t> bytes, std::uint64_t maxPixe
     // A caller may only lower the limit: the size arithmetic relies on it.
     const BmpHeader header = ReadBmpHeader(cursor, std::min(maxPixelCount, BmpLimits::MaxPixelCount));
     cursor.Seek(header.pixelOffset, "the pixel data");
-    try {
-        return header.Compressed() ? DecodeCompressed(cursor, header) : DecodeUncompressed(cursor, header);
-    } catch (const std::bad_alloc&) {
-        throw BmpError(FailureText::OutOfMemory, "no memory for " + std::to_string(header.width) + " x " +
-                                                     std::to_string(header.height) + " pixels");
-    }
+    return DecodePixels(cursor, header);
 }
 
 PixelBuffer ReadBmpFile(const std::string& fileName)
@@ -149,11 +160,23 @@ PixelBuffer ReadBmpFile(const std::string& fileName)
         throw BmpError(FailureText::InvalidBitmap, "the file's " + std::to_string(size) +
                                                        " bytes exceed the limit of " +
                                                        std::to_string(BmpLimits::MaxFileBytes));
-    std::vector<std::uint8_t> bytes;
-    try {
-        bytes = ReadAll(file, std::size_t(size));
-    } catch (const std::bad_alloc&) {
-        throw BmpError(FailureText::OutOfMemory, "no memory for the file's " + std::to_string(size) + " bytes");
+    if (size == 0)
+        return {};
+
+    // The headers first, from the file's first bytes: a picture they refuse costs no read of its pixels.
+    const std::size_t headBytes = std::size_t(std::min<std::uint64_t>(size, kMaxHeaderBytes));
+    const std::vector<std::uint8_t> head = ReadAt(file, 0, headBytes);
+    BmpCursor cursor(head, head.size() < headBytes ? head.size() : std::size_t(size));
+    const BmpHeader header = ReadBmpHeader(cursor, BmpLimits::MaxPixelCount);
+    cursor.Seek(header.pixelOffset, "the pixel data");
+
+    // Then only the pixel data: an uncompressed picture's must all be in the file before it is read.
+    std::size_t dataBytes = cursor.Size() - cursor.Offset();
+    if (!header.Compressed()) {
+        dataBytes = std::size_t(UncompressedDataBytes(header));
+        cursor.Skip(dataBytes, "pixel data");
     }
-    return DecodeBmp(bytes);
+    const std::vector<std::uint8_t> data = ReadAt(file, header.pixelOffset, dataBytes);
+    BmpCursor pixelData(data);
+    return DecodePixels(pixelData, header);
 }
