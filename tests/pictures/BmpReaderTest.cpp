@@ -243,6 +243,22 @@ TEST(ReadBmpFile, ReadsTheNamedFileFromTheCurrentFolder)
     EXPECT_TRUE(ReadBmpFile("empty.bmp").IsEmpty());
 }
 
+// The file path reads an uncompressed picture's rows a chunk at a time; a picture of more than a
+// megabyte, its last row without padding, must come out as from the bytes in memory, either row order.
+TEST(ReadBmpFile, ReadsALargePictureAsTheSameBytesDecodeInMemory)
+{
+    const ScratchFolder folder("chunks");
+    constexpr int width = 601, rows = 700;
+    Bytes pixels(std::size_t(width * 3 + 1) * rows - 1);
+    for (std::size_t i = 0; i < pixels.size(); ++i)
+        pixels[i] = std::uint8_t(i * 7 % 251);
+    for (const int height : {rows, -rows}) {
+        const Bytes bytes = BmpBuilder{.width = width, .height = height, .pixels = pixels}.Build();
+        WriteFile("large.bmp", bytes);
+        EXPECT_TRUE(ReadBmpFile("large.bmp") == DecodeBmp(bytes)) << "height " << height;
+    }
+}
+
 // Bytes this process has read from files so far, or nothing where the system does not count them.
 std::optional<std::uint64_t> BytesReadSoFar()
 {
