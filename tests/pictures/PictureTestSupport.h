@@ -32,13 +32,6 @@ Outcome OutcomeOf(Load&& load)
     }
 }
 
-// True for the texts a picture that fails to decode may report.
-inline bool IsDecodeFailureText(const std::string& message)
-{
-    return message == FailureText::StreamReadError || message == FailureText::InvalidBitmap ||
-           message == FailureText::OutOfMemory;
-}
-
 using fixture::AllPixels;
 
 inline void WriteFile(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes)
