@@ -4,6 +4,7 @@
 #include "Canvas.h"
 #include "Exception.h"
 
+#include <cassert>
 #include <new>
 
 // The picture's own surface: whatever is drawn on it changes the picture's pixels.
@@ -77,6 +78,7 @@ void TBitmap::ChangeKeying(bool transparent, std::optional<TColor> color)
 
 const KeyMask& TBitmap::Mask() const
 {
+    assert(Keyed());
     if (maskStale_) {
         DeriveMask(mask_, pixels_, *transparentColor_);
         maskStale_ = false;
