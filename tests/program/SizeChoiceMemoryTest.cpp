@@ -1,122 +1,15 @@
 // A size choice that runs out of memory: each picture stays whole and the animation goes on.
-//
-// This binary replaces operator new, so that a test can make memory run out from a chosen allocation on;
-// it is a binary of its own so that the other program tests keep the sanitizer's own operator new.
+#include "AllocationFault.h"
 #include "ProgramFixture.h"
 
-#include <cstdlib>
-#include <new>
+#include <QAction>
+
+#include <optional>
 #include <ostream>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
-
-namespace {
-
-// Memory runs out from the nth allocation of at least `bytes` on, made by the thread that asked,
-// until Off(). Smaller allocations (the toolkit's, a message box's) still succeed.
-namespace FailingAllocation {
-
-thread_local std::size_t failingBytes = 0;
-thread_local int untilFailure = 0;
-thread_local bool failed = false;
-
-void FailFrom(std::size_t bytes, int nth)
-{
-    failingBytes = bytes;
-    untilFailure = nth;
-    failed = false;
-}
-
-void Off()
-{
-    failingBytes = 0;
-}
-
-bool Failed()
-{
-    return failed;
-}
-
-bool Fails(std::size_t size)
-{
-    if (failingBytes == 0 || size < failingBytes)
-        return false;
-    if (untilFailure > 1) {
-        --untilFailure;
-        return false;
-    }
-    failed = true;
-    return true;
-}
-
-} // namespace FailingAllocation
-
-void* Allocate(std::size_t size)
-{
-    if (FailingAllocation::Fails(size))
-        throw std::bad_alloc();
-    if (void* block = std::malloc(size != 0 ? size : 1))
-        return block;
-    throw std::bad_alloc();
-}
-
-} // namespace
-
-void* operator new(std::size_t size)
-{
-    return Allocate(size);
-}
-
-void* operator new[](std::size_t size)
-{
-    return Allocate(size);
-}
-
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept
-{
-    try {
-        return Allocate(size);
-    } catch (const std::bad_alloc&) {
-        return nullptr;
-    }
-}
-
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept
-{
-    return operator new(size, tag);
-}
-
-void operator delete(void* block) noexcept
-{
-    std::free(block);
-}
-
-void operator delete[](void* block) noexcept
-{
-    std::free(block);
-}
-
-void operator delete(void* block, std::size_t) noexcept
-{
-    std::free(block);
-}
-
-void operator delete[](void* block, std::size_t) noexcept
-{
-    std::free(block);
-}
-
-void operator delete(void* block, const std::nothrow_t&) noexcept
-{
-    std::free(block);
-}
-
-void operator delete[](void* block, const std::nothrow_t&) noexcept
-{
-    std::free(block);
-}
 
 namespace {
 
@@ -126,6 +19,8 @@ using SizeChoiceMemoryTest = ProgramTest;
 constexpr int kLargeWidth = 400, kLargeHeight = 300;
 constexpr std::size_t kLargePixelBytes = std::size_t(kLargeWidth) * kLargeHeight * sizeof(Pixel);
 constexpr int kFramesWatched = 10;
+// Far more than a choice makes (the sprite's pixels and mask, the buffer's pixels).
+constexpr int kMostLargeAllocations = 20;
 
 // What a keyed draw of the picture leaves on white: its mask must match its pixels.
 std::vector<Pixel> DrawnOnWhite(const TBitmap& picture)
@@ -160,6 +55,8 @@ TEST_F(SizeChoiceMemoryTest, EachPictureStaysWholeAndTheAnimationGoesOn)
     const TRect normalRect = Rect(0, 0, normal.Width(), normal.Height());
 
     std::set<std::string> statesAfterFailure;
+    std::optional<FailingAllocations> shortOfMemory;
+    std::size_t refusedBefore = 0;
     int failingAllocation = 0;
     int framesSinceChoice = -1;
     std::size_t boxesAfterChoice = 0;
@@ -168,30 +65,31 @@ TEST_F(SizeChoiceMemoryTest, EachPictureStaysWholeAndTheAnimationGoesOn)
         if (framesSinceChoice >= 0 && ++framesSinceChoice < kFramesWatched)
             return;
         if (framesSinceChoice == kFramesWatched) {
-            const bool failed = FailingAllocation::Failed();
-            FailingAllocation::Off();
+            const bool failed = FailingAllocations::Refused() > refusedBefore;
+            shortOfMemory.reset();
             EXPECT_EQ(boxes_->boxes.size(), boxesAfterChoice) << "allocation " << failingAllocation;
             EXPECT_EQ(DrawnOnWhite(*Sprite), KeyedOnWhite(Sprite->Pixels())) << failingAllocation;
-            if (!failed || failingAllocation > 20) {
+            if (!failed || failingAllocation > kMostLargeAllocations) {
                 finished = true;
                 PressKey(Qt::Key_Return);
                 return;
             }
-            Form1->normalBitmap->Action()->trigger(); // with memory back, the normal size recovers
+            ToolkitAccess::Action(*Form1->normalBitmap).trigger(); // with memory back, the normal size recovers
             framesSinceChoice = -1;
             return;
         }
         ++failingAllocation;
         const std::size_t boxesBefore = boxes_->boxes.size();
         const std::pair<int, int> positionBefore(SpriteX, SpriteY);
-        FailingAllocation::FailFrom(kLargePixelBytes, failingAllocation);
-        Form1->largeBitmap->Action()->trigger();
+        refusedBefore = FailingAllocations::Refused();
+        shortOfMemory.emplace(kLargePixelBytes, std::size_t(failingAllocation - 1));
+        ToolkitAccess::Action(*Form1->largeBitmap).trigger();
         boxesAfterChoice = boxes_->boxes.size();
         framesSinceChoice = 0;
 
         const bool spriteIsNew = Sprite->Width() == kLargeWidth;
         EXPECT_EQ(Sprite->Pixels(), spriteIsNew ? large.Pixels() : normal.Pixels()) << failingAllocation;
-        if (!FailingAllocation::Failed()) {
+        if (FailingAllocations::Refused() == refusedBefore) {
             EXPECT_EQ(boxesAfterChoice, boxesBefore);
             EXPECT_EQ(BufferRect, Rect(0, 0, kLargeWidth, kLargeHeight));
             return;
@@ -204,8 +102,9 @@ TEST_F(SizeChoiceMemoryTest, EachPictureStaysWholeAndTheAnimationGoesOn)
         EXPECT_EQ(std::pair(SpriteX, SpriteY), positionBefore) << "restarted with allocation " << failingAllocation;
         statesAfterFailure.insert(spriteIsNew ? "sprite new, buffer kept" : "both kept");
     });
-    FailingAllocation::Off();
+    shortOfMemory.reset();
     EXPECT_TRUE(finished) << "the animation stopped with allocation " << failingAllocation << " failing";
+    EXPECT_LE(failingAllocation, kMostLargeAllocations) << "a choice that never stops allocating";
     EXPECT_EQ(statesAfterFailure, (std::set<std::string>{"both kept", "sprite new, buffer kept"}));
 }
 
