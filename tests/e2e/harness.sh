@@ -254,30 +254,62 @@ make_layers() {
   done
 }
 
-# frame_matches CLIENT FACE: the client picture is exactly the ground with the sprite drawn at one
-# place, whole or cut as make_layers made it, and nothing else: no trail, no half-drawn sprite. FACE
-# (WxH+X+Y) is the part of the sprite that differs from any ground. Sets SPRITE_X and SPRITE_Y.
+# face_offset WIDTH HEIGHT: "LEFT TOP", the first column and row with a drawn pixel in the sprite's
+# top-left WIDTH x HEIGHT part: the part that the client area's right and bottom edges leave visible.
+face_offset() {
+  local box
+  box=$(convert "$E2E_SCRATCH/layer-whole.png" -crop "${1}x$2+0+0" +repage -alpha extract \
+    -bordercolor black -border 1 -format '%@' info:)
+  [[ $box =~ ^([0-9]+)x[0-9]+\+([0-9]+)\+([0-9]+)$ ]] && ((BASH_REMATCH[1] > 0)) || return 1
+  echo "$((BASH_REMATCH[2] - 1)) $((BASH_REMATCH[3] - 1))"
+}
+
+# frame_matches CLIENT: the client picture is exactly the ground with the sprite drawn at one place,
+# whole or cut as make_layers made it, and nothing else: no trail, no half-drawn sprite. Sets SPRITE_X
+# and SPRITE_Y.
 frame_matches() {
-  local client=$1 face=$2 expected="$E2E_SCRATCH/expected.ppm" ground="$E2E_SCRATCH/client-ground.ppm"
-  local changed dx dy layer ox oy
+  local client=$1 ground="$E2E_SCRATCH/client-ground.ppm" near="$E2E_SCRATCH/near"
+  local changed left top right bottom x=-1 y=-1 last width=$SPRITE_W height=$SPRITE_H offset fx fy
+  local ux uy uw uh dx dy layer ox oy
   crop_ground "$ground"
-  # Where the window differs from the ground, the sprite's opaque part lies; its offset in the sprite
-  # picture leads to the sprite's place. The neighbours allow for pixels that equal the ground.
   changed=$(convert "$client" "$ground" -compose difference -composite -threshold 0 -format '%@' info: 2>/dev/null)
-  [[ $changed =~ ^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$ ]] || return 1
-  local left=${BASH_REMATCH[3]} top=${BASH_REMATCH[4]}
-  [[ $face =~ ^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$ ]] || return 1
-  left=$((left - BASH_REMATCH[3])) top=$((top - BASH_REMATCH[4]))
+  # A window that shows the ground alone (a resize has just drawn the backdrop) shows no sprite.
+  [[ $changed =~ ^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$ ]] && ((BASH_REMATCH[1] > 0)) || return 1
+  left=${BASH_REMATCH[3]} top=${BASH_REMATCH[4]}
+  right=$((left + BASH_REMATCH[1])) bottom=$((top + BASH_REMATCH[2]))
+  # Where the window differs from the ground, the sprite's drawn part begins; the first drawn column and
+  # row of the sprite lead from there to its place. The sprite can stand out over the right and bottom
+  # edges (it bounces on the outer size); then its visible part begins elsewhere, at the first drawn
+  # column and row of the part that the place found so far leaves visible: a few rounds settle it.
+  for _ in 1 2 3 4; do
+    last="$x $y"
+    offset=$(face_offset "$width" "$height") || return 1
+    read -r fx fy <<<"$offset"
+    x=$((left - fx)) y=$((top - fy))
+    width=$((CLIENT_W - x < SPRITE_W ? CLIENT_W - x : SPRITE_W))
+    height=$((CLIENT_H - y < SPRITE_H ? CLIENT_H - y : SPRITE_H))
+    ((width > 0 && height > 0)) || return 1
+    [ "$last" != "$x $y" ] || break
+  done
+  # The neighbours allow for drawn pixels that equal the ground. Outside the sprite's rectangle nothing
+  # may differ from the ground, so inside it, with the neighbours' margin, is all there is to compare.
+  ux=$((x > 0 ? x - 1 : 0)) uy=$((y > 0 ? y - 1 : 0))
+  uw=$((x + SPRITE_W + 1 < CLIENT_W ? x + SPRITE_W + 1 - ux : CLIENT_W - ux))
+  uh=$((y + SPRITE_H + 1 < CLIENT_H ? y + SPRITE_H + 1 - uy : CLIENT_H - uy))
+  convert "$client" -crop "${uw}x$uh+$ux+$uy" +repage "$near-client.ppm"
+  convert "$ground" -crop "${uw}x$uh+$ux+$uy" +repage "$near-ground.ppm"
   for dy in 0 -1 1; do
     for dx in 0 -1 1; do
-      SPRITE_X=$((left + dx)) SPRITE_Y=$((top + dy))
+      SPRITE_X=$((x + dx)) SPRITE_Y=$((y + dy))
       ((SPRITE_X >= 0 && SPRITE_Y >= 0)) || continue
+      ((left >= SPRITE_X && top >= SPRITE_Y && right <= SPRITE_X + SPRITE_W && bottom <= SPRITE_Y + SPRITE_H)) ||
+        continue
       for layer in whole $SPRITE_CUTS; do
         ox=0 oy=0
         [ "$layer" = whole ] || ox=${layer:0:1} oy=${layer:1:1}
-        convert "$ground" "$E2E_SCRATCH/layer-$layer.png" -geometry "+$((SPRITE_X + ox))+$((SPRITE_Y + oy))" \
-          -composite "$expected"
-        same_pixels "$client" "$expected" && return 0
+        convert "$near-ground.ppm" "$E2E_SCRATCH/layer-$layer.png" \
+          -geometry "+$((SPRITE_X + ox - ux))+$((SPRITE_Y + oy - uy))" -composite "$near-expected.ppm"
+        same_pixels "$near-client.ppm" "$near-expected.ppm" && return 0
       done
     done
   done
@@ -289,17 +321,14 @@ frame_matches() {
 # is taken again, for up to E2E_FRAME_WAIT seconds. Sets SPRITE_X, SPRITE_Y and E2E_CLIENT
 # (the client area of the matching screenshot).
 expect_frame() {
-  local shot="$E2E_SCRATCH/frame.ppm" face
+  local shot="$E2E_SCRATCH/frame.ppm"
   E2E_CLIENT="$E2E_SCRATCH/client.ppm"
   make_layers "$1" "$2"
-  # Key-coloured pixels differ from every ground too, unless they are see-through.
-  face="${SPRITE_W}x${SPRITE_H}+0+0"
-  if [ "$2" = transparent ]; then face=$(convert "$E2E_SCRATCH/layer-whole.png" -format '%@' info:); fi
   frame_shown() {
     client_area
     screenshot "$shot"
     crop_client "$shot" "$E2E_CLIENT"
-    frame_matches "$E2E_CLIENT" "$face"
+    frame_matches "$E2E_CLIENT"
   }
   wait_until "$E2E_FRAME_WAIT" frame_shown && return 0
   fail "no screenshot shows exactly $(basename "$E2E_GROUND" .ppm) with $1 ($2) over it (last: $shot)"
