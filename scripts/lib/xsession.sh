@@ -17,6 +17,10 @@ wait_until() {
   done
 }
 
+xsession_accepts_clients() {
+  xprop -root _NET_SUPPORTING_WM_CHECK >/dev/null 2>&1
+}
+
 xsession_has_window_manager() {
   xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
 }
@@ -39,6 +43,11 @@ xsession_start() {
   fi
   read -r display <"$folder/display"
   export DISPLAY=":$display"
+  if ! wait_until 30 xsession_accepts_clients; then
+    echo "xsession: Xvfb named display $DISPLAY but takes no client there;" \
+      "$(kill -0 "$XSESSION_XVFB_PID" 2>/dev/null && echo "it still runs" || echo "it has ended") (see $folder/xvfb.log)" >&2
+    return 1
+  fi
 
   # The packaged configuration, whatever the user's own says: Alt+F4 closes, a double click on the
   # title bar toggles maximization.
