@@ -2,6 +2,7 @@
 // memory: what a frame allocates, and what reaches the window.
 #include "AllocationCounter.h"
 #include "FormWindow.h"
+#include "ProgramScratch.h"
 #include "Unit1.h"
 #include "XServer.h"
 
@@ -11,8 +12,8 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 // Last: Xlib's macros (None, Bool...) would clash with the names above.
@@ -59,13 +60,7 @@ protected:
     {
         if (!server_->Running())
             GTEST_SKIP() << "no Xvfb to run the window in";
-        scratch_ = std::filesystem::temp_directory_path() / ("framolux-presentation-test-" + std::to_string(getpid()));
-        std::filesystem::create_directories(scratch_);
-        for (const char* name : {"blu.bmp", "figlo.bmp", "figlo2.bmp", "figlo3.bmp"})
-            std::filesystem::copy_file(std::filesystem::path(FRAMOLUX_ASSETS) / name, scratch_ / name,
-                                       std::filesystem::copy_options::overwrite_existing);
-        previousFolder_ = std::filesystem::current_path();
-        std::filesystem::current_path(scratch_);
+        scratch_.emplace("presentation");
 
         qputenv("QT_QPA_PLATFORM", "xcb");
         qputenv("DISPLAY", server_->Display().c_str());
@@ -80,17 +75,8 @@ protected:
 
     void TearDown() override
     {
-        if (!application_)
-            return;
         application_.reset();
-        delete Backdrop;
-        delete Sprite;
-        delete SpriteBuffer;
-        Form1 = nullptr;
-        Backdrop = Sprite = SpriteBuffer = nullptr;
-        Running = false;
-        std::filesystem::current_path(previousFolder_);
-        std::filesystem::remove_all(scratch_);
+        scratch_.reset();
     }
 
     // Runs the animation for the given number of frames, from a click or a size choice.
@@ -106,8 +92,7 @@ protected:
     }
 
     static std::unique_ptr<XServer> server_;
-    std::filesystem::path scratch_;
-    std::filesystem::path previousFolder_;
+    std::optional<ProgramScratch> scratch_;
     std::unique_ptr<TApplication> application_;
 };
 

@@ -136,4 +136,64 @@ TEST_F(MenuTest, StartUpWithoutMarksLetsTheFirstTransparencyChoiceSwitchItOn)
     EXPECT_TRUE(Sprite->Transparent());
 }
 
+struct SizeCase {
+    const char* name;
+    TMenuItem* TForm1::*item;
+    int width;
+};
+
+class OpaqueSizeChoiceTest : public ProgramTest, public testing::WithParamInterface<SizeCase> {};
+
+// A size choice reloads the sprite and must keep the key switched off: its blue ground shows on the window.
+TEST_P(OpaqueSizeChoiceTest, SizeChoiceKeepsTransparencyOff)
+{
+    StartProgram();
+    ShowWindow();
+    Form1->transparent1->Action()->trigger();
+    Animate(12, {}, [] { (Form1->*GetParam().item)->Action()->trigger(); });
+    ASSERT_EQ(Sprite->Width(), GetParam().width);
+    EXPECT_FALSE(Sprite->Transparent());
+    EXPECT_FALSE(Form1->transparent1->Checked());
+    const PixelBuffer& surface = Surface();
+    int blue = 0;
+    for (int y = 12; y < 12 + Sprite->Height(); ++y)
+        for (int x = 12; x < 12 + Sprite->Width(); ++x)
+            blue += surface.At(x, y) == PixelOf(clBlue);
+    EXPECT_GT(blue, 0) << "the sprite's key colour shows";
+    EXPECT_EQ(surface, ExpectedSurface(12, 12));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, OpaqueSizeChoiceTest,
+                         testing::Values(SizeCase{"Small", &TForm1::smallBitmap, 32},
+                                         SizeCase{"Normal", &TForm1::normalBitmap, 64},
+                                         SizeCase{"Large", &TForm1::largeBitmap, 256}),
+                         [](const testing::TestParamInfo<SizeCase>& row) { return std::string(row.param.name); });
+
+struct ToggleCase {
+    const char* name;
+    bool checked;
+};
+
+class MenuItemToggleTest : public ProgramTest, public testing::WithParamInterface<ToggleCase> {};
+
+// Every handler of the program sets Checked itself; an item whose handler leaves it alone shows whether
+// the toolkit's own toggle of a checkable action gets through to it.
+TEST_P(MenuItemToggleTest, TriggeringNeverChangesCheckedBehindTheHandler)
+{
+    StartProgram();
+    TMenuItem item(nullptr);
+    item.SetChecked(GetParam().checked);
+    int clicks = 0;
+    item.OnClick = [&](TObject* sender) { clicks += sender == &item; };
+    item.Action()->trigger();
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(item.Checked(), GetParam().checked);
+    EXPECT_EQ(item.Action()->isChecked(), GetParam().checked) << "the check mark shows Checked";
+}
+
+INSTANTIATE_TEST_SUITE_P(Items, MenuItemToggleTest,
+                         testing::Values(ToggleCase{"CheckedStaysChecked", true},
+                                         ToggleCase{"UncheckedStaysUnchecked", false}),
+                         [](const testing::TestParamInfo<ToggleCase>& row) { return std::string(row.param.name); });
+
 } // namespace

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "FormWindow.h"
+#include "ProgramScratch.h"
 #include "Unit1.h"
 
 #include <QMessageBox>
@@ -13,6 +14,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -74,19 +76,17 @@ protected:
     // there is no buffer to present it with).
     PixelBuffer ExpectedSurface(int x, int y) const;
 
-    std::filesystem::path scratch_;
+    std::optional<ProgramScratch> scratch_;
     std::unique_ptr<BoxWatcher> boxes_;
 
 private:
-    std::filesystem::path previousFolder_;
     std::unique_ptr<TApplication> application_;
 };
 
 // Pumps events until the condition holds or five seconds pass.
 bool WaitFor(const std::function<bool()>& condition);
 
-// Pictures in the current folder, which is the test's scratch folder.
+// Pictures in the current folder, which is the test's scratch folder (any other bytes: WriteFile).
 void RemovePicture(const std::string& name);
-void WritePicture(const std::string& name, const std::vector<char>& bytes);
 void WriteSprite(const std::string& name, int width, int height);
 void WriteBackdrop(const std::string& name, int width, int height);

@@ -1,4 +1,4 @@
-// Hand-built BMP files for the reader's tests, field by field.
+// Hand-built BMP files for the tests, field by field, and whole 24-bit pictures made from their pixels.
 #pragma once
 
 #include "Color.h"
@@ -24,6 +24,25 @@ struct BmpBuilder {
     std::vector<std::uint32_t> masks{};
     std::vector<TColor> palette{}; // written as blue, green, red, 0
     Bytes pixels{};
+
+    // A plain 24-bit picture as picture files usually are: rows bottom-up, each padded to four bytes.
+    // colourAt(x, y) gives the pixel at x, y counted from the top-left corner.
+    template <typename ColourAt>
+    static BmpBuilder Rgb24(std::int32_t width, std::int32_t height, ColourAt&& colourAt)
+    {
+        BmpBuilder picture{.width = width, .height = height};
+        const std::size_t padding = (4 - std::size_t(width) * 3 % 4) % 4;
+        for (std::int32_t y = height - 1; y >= 0; --y) {
+            for (std::int32_t x = 0; x < width; ++x) {
+                const TColor colour = colourAt(x, y);
+                // Blue, green, red: the colour's own bytes from the lowest up.
+                picture.pixels.insert(picture.pixels.end(), {std::uint8_t(colour), std::uint8_t(colour >> 8),
+                                                             std::uint8_t(colour >> 16)});
+            }
+            picture.pixels.insert(picture.pixels.end(), padding, 0);
+        }
+        return picture;
+    }
 
     Bytes Build() const
     {
