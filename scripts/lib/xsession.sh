@@ -17,6 +17,13 @@ wait_until() {
   done
 }
 
+# What a failed start found of the X server, for its message.
+xsession_server_state() {
+  echo "Xvfb $(own_child "$XSESSION_XVFB_PID" && echo "still runs" || echo "has ended")," \
+    "display $DISPLAY $(xsession_accepts_clients && echo "takes" || echo "takes no") clients" \
+    "(see $XSESSION_FOLDER/xvfb.log)"
+}
+
 xsession_accepts_clients() {
   xprop -root _NET_SUPPORTING_WM_CHECK >/dev/null 2>&1
 }
@@ -26,8 +33,8 @@ xsession_has_window_manager() {
 }
 
 # xsession_start FOLDER: starts Xvfb on a display number it picks itself and openbox on it, exports
-# DISPLAY, and keeps the servers' logs in FOLDER. Sets XSESSION_FOLDER, XSESSION_XVFB_PID and
-# XSESSION_WM_PID.
+# DISPLAY, HOME and XDG_RUNTIME_DIR (both in FOLDER), and keeps the servers' logs in FOLDER. Sets
+# XSESSION_FOLDER, XSESSION_XVFB_PID and XSESSION_WM_PID.
 xsession_start() {
   local folder=$1 display=""
   mkdir -p "$folder"
@@ -44,8 +51,7 @@ xsession_start() {
   read -r display <"$folder/display"
   export DISPLAY=":$display"
   if ! wait_until 30 xsession_accepts_clients; then
-    echo "xsession: Xvfb named display $DISPLAY but takes no client there;" \
-      "$(kill -0 "$XSESSION_XVFB_PID" 2>/dev/null && echo "it still runs" || echo "it has ended") (see $folder/xvfb.log)" >&2
+    echo "xsession: Xvfb named display $DISPLAY but takes no client there; $(xsession_server_state)" >&2
     return 1
   fi
 
@@ -56,7 +62,7 @@ xsession_start() {
   openbox --sm-disable "${config[@]}" >"$folder/openbox.log" 2>&1 &
   XSESSION_WM_PID=$!
   if ! wait_until 30 xsession_has_window_manager; then
-    echo "xsession: openbox did not start (see $folder/openbox.log)" >&2
+    echo "xsession: openbox did not start (see $folder/openbox.log); $(xsession_server_state)" >&2
     return 1
   fi
   # Qt wants a private runtime folder and warns on the console without one; a home of the session's own
@@ -98,12 +104,19 @@ xsession_start_accessibility() {
   export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 }
 
+# own_child PID: PID is a process that this shell started and that has not been reaped. Once reaped, a
+# number can soon name another's process (they wrap around within minutes on a busy machine), which a
+# signal must never reach.
+own_child() {
+  [ "$(ps -o ppid= -p "$1" 2>/dev/null | tr -d ' ')" = "$BASHPID" ]
+}
+
 # stop_pid PID: ends a process this shell started and reaps it; nothing if it has ended already.
 stop_pid() {
   [ -n "${1:-}" ] || return 0
-  if kill -0 "$1" 2>/dev/null; then
+  if own_child "$1"; then
     kill "$1" 2>/dev/null || true
-    wait_until 10 eval "! kill -0 $1 2>/dev/null" || kill -KILL "$1" 2>/dev/null || true
+    wait_until 10 eval "! own_child $1" || kill -KILL "$1" 2>/dev/null || true
   fi
   wait "$1" 2>/dev/null || true
 }
@@ -128,7 +141,7 @@ framolux_start() {
 }
 
 framolux_running() {
-  kill -0 "$FRAMOLUX_PID" 2>/dev/null
+  own_child "$FRAMOLUX_PID"
 }
 
 # framolux_wait_exit SECONDS: waits for the program to end and sets FRAMOLUX_EXIT to its exit code;
