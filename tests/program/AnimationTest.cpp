@@ -118,7 +118,7 @@ TEST_F(AnimationTest, TransparencyOffShowsTheKeyColour)
 {
     StartProgram();
     ShowWindow();
-    Form1->transparent1->Action()->trigger();
+    ToolkitAccess::Action(*Form1->transparent1).trigger();
     EXPECT_FALSE(Sprite->Transparent());
     Animate(5);
     EXPECT_EQ(Surface(), ExpectedSurface(5, 5));

@@ -26,15 +26,15 @@ TEST_F(MenuTest, MenuBarShowsTheDefinitionsItems)
         items << item->text();
     EXPECT_EQ(items, (QStringList{"&small Bitmap", "&normal Bitmap", "&large Bitmap", "&transparency"}));
     // An unchecked item shows no box: only a checked item is checkable.
-    EXPECT_FALSE(Form1->smallBitmap->Action()->isCheckable());
-    EXPECT_TRUE(Form1->normalBitmap->Action()->isChecked());
+    EXPECT_FALSE(ToolkitAccess::Action(*Form1->smallBitmap).isCheckable());
+    EXPECT_TRUE(ToolkitAccess::Action(*Form1->normalBitmap).isChecked());
 }
 
 TEST_F(MenuTest, SizeChoiceBeforeTheFirstClickStartsWithThatSprite)
 {
     StartProgram();
     ShowWindow();
-    Animate(30, {}, [] { Form1->smallBitmap->Action()->trigger(); });
+    Animate(30, {}, [] { ToolkitAccess::Action(*Form1->smallBitmap).trigger(); });
     EXPECT_EQ(SizeChecks(), (std::vector<bool>{true, false, false}));
     EXPECT_EQ(std::pair(Sprite->Width(), Sprite->Height()), std::pair(32, 24));
     EXPECT_EQ(BufferRect, Rect(0, 0, 32, 24));
@@ -54,7 +54,7 @@ TEST_F(MenuTest, SizeChoiceDuringTheRunRestartsFromTheCornerEvenForTheSameSize)
     Animate(40, [&](int frame) {
         if (frame == 25 && choices < 2) {
             // The second choice is the size already checked: it reloads and restarts as well.
-            (choices == 0 ? Form1->largeBitmap : Form1->normalBitmap)->Action()->trigger();
+            ToolkitAccess::Action(*(choices == 0 ? Form1->largeBitmap : Form1->normalBitmap)).trigger();
             ++choices;
             afterChoice.clear();
         } else if (afterChoice.empty()) {
@@ -76,7 +76,7 @@ TEST_F(MenuTest, TransparencyChoiceTakesEffectInTheNextFrameWithoutMovingTheSpri
     Animate(20, [&](int frame) {
         if (frame == 10) {
             before = {SpriteX, SpriteY};
-            Form1->transparent1->Action()->trigger();
+            ToolkitAccess::Action(*Form1->transparent1).trigger();
         }
         if (frame == 11)
             after = {SpriteX, SpriteY};
@@ -85,7 +85,7 @@ TEST_F(MenuTest, TransparencyChoiceTakesEffectInTheNextFrameWithoutMovingTheSpri
     EXPECT_FALSE(Sprite->Transparent());
     EXPECT_FALSE(Form1->transparent1->Checked());
     EXPECT_EQ(Surface(), ExpectedSurface(20, 20));
-    Form1->transparent1->Action()->trigger();
+    ToolkitAccess::Action(*Form1->transparent1).trigger();
     EXPECT_TRUE(Sprite->Transparent());
     EXPECT_TRUE(Form1->transparent1->Checked());
     EXPECT_EQ(Sprite->TransparentColor(), clBlue);
@@ -102,7 +102,7 @@ TEST_F(MenuTest, MissingSmallSpriteIsReportedAndTheAnimationGoesOnWithThePreviou
         if (chosen)
             ++framesAfterReport;
         if (frame == 20 && !chosen) {
-            Form1->smallBitmap->Action()->trigger();
+            ToolkitAccess::Action(*Form1->smallBitmap).trigger();
             chosen = true;
         }
     });
@@ -131,7 +131,7 @@ TEST_F(MenuTest, StartUpWithoutMarksLetsTheFirstTransparencyChoiceSwitchItOn)
     RemovePicture("blu.bmp");
     StartProgram();
     ASSERT_FALSE(Form1->transparent1->Checked());
-    Form1->transparent1->Action()->trigger();
+    ToolkitAccess::Action(*Form1->transparent1).trigger();
     EXPECT_TRUE(Form1->transparent1->Checked());
     EXPECT_TRUE(Sprite->Transparent());
 }
@@ -149,8 +149,8 @@ TEST_P(OpaqueSizeChoiceTest, SizeChoiceKeepsTransparencyOff)
 {
     StartProgram();
     ShowWindow();
-    Form1->transparent1->Action()->trigger();
-    Animate(12, {}, [] { (Form1->*GetParam().item)->Action()->trigger(); });
+    ToolkitAccess::Action(*Form1->transparent1).trigger();
+    Animate(12, {}, [] { ToolkitAccess::Action(*(Form1->*GetParam().item)).trigger(); });
     ASSERT_EQ(Sprite->Width(), GetParam().width);
     EXPECT_FALSE(Sprite->Transparent());
     EXPECT_FALSE(Form1->transparent1->Checked());
@@ -185,10 +185,10 @@ TEST_P(MenuItemToggleTest, TriggeringNeverChangesCheckedBehindTheHandler)
     item.SetChecked(GetParam().checked);
     int clicks = 0;
     item.OnClick = [&](TObject* sender) { clicks += sender == &item; };
-    item.Action()->trigger();
+    ToolkitAccess::Action(item).trigger();
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(item.Checked(), GetParam().checked);
-    EXPECT_EQ(item.Action()->isChecked(), GetParam().checked) << "the check mark shows Checked";
+    EXPECT_EQ(ToolkitAccess::Action(item).isChecked(), GetParam().checked) << "the check mark shows Checked";
 }
 
 INSTANTIATE_TEST_SUITE_P(Items, MenuItemToggleTest,

@@ -98,8 +98,8 @@ void ProgramTest::StartProgram(Screen screen)
 void ProgramTest::ShowWindow()
 {
     Form1->Show();
-    ASSERT_TRUE(WaitFor([] {
-        return Form1->Window()->isVisible() && Form1->Window()->windowHandle()->isExposed() &&
+    ASSERT_TRUE(WaitFor([this] {
+        return Window().isVisible() && Window().windowHandle()->isExposed() &&
                Form1->ClientWidth() == Form1->Width();
     }));
     QApplication::processEvents();

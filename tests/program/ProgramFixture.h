@@ -3,6 +3,7 @@
 
 #include "FormWindow.h"
 #include "ProgramScratch.h"
+#include "ToolkitAccess.h"
 #include "Unit1.h"
 
 #include <QMessageBox>
@@ -70,7 +71,7 @@ protected:
     // timer is stopped, so FrameCount counts from the start.
     void Animate(int frames, const std::function<void(int frame)>& atFrame = {}, const std::function<void()>& start = {});
 
-    FormWindow& Window() { return *Form1->Window(); }
+    FormWindow& Window() { return ToolkitAccess::Window(*Form1); }
     const PixelBuffer& Surface() { return Form1->Canvas()->Pixels(); }
     // The window as it must look with the sprite presented at (x, y) over the backdrop (no sprite when
     // there is no buffer to present it with).

@@ -118,7 +118,7 @@ TEST_P(StartUpFailureTest, ReportsKeepsWhatWasDoneAndCarriesOn)
     Animate(20);
     EXPECT_EQ(FrameCount, 20);
     EXPECT_EQ(Surface(), ExpectedSurface(SpriteX, SpriteY));
-    Animate(10, {}, [] { Form1->largeBitmap->Action()->trigger(); });
+    Animate(10, {}, [] { ToolkitAccess::Action(*Form1->largeBitmap).trigger(); });
     EXPECT_TRUE(Form1->largeBitmap->Checked());
     EXPECT_EQ(Surface(), ExpectedSurface(SpriteX, SpriteY));
 }

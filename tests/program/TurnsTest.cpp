@@ -18,7 +18,7 @@ TEST_F(TurnsTest, EveryFrameInEveryDirectionShowsExactlyBackdropAndSprite)
     StartProgram({160, 120});
     ShowWindow();
     ASSERT_EQ(std::pair(Form1->Width(), Form1->Height()), std::pair(160, 120));
-    Form1->transparent1->Action()->trigger();
+    ToolkitAccess::Action(*Form1->transparent1).trigger();
     ASSERT_FALSE(Sprite->Transparent());
     // 64 by 48 in 160 by 120: down and right until frames 73 and 97, back at the top at 146 and at the
     // left at 194.
