@@ -17,11 +17,15 @@ wait_until() {
   done
 }
 
-# What a failed start found of the X server, for its message.
-xsession_server_state() {
-  echo "Xvfb $(own_child "$XSESSION_XVFB_PID" && echo "still runs" || echo "has ended")," \
-    "display $DISPLAY $(xsession_accepts_clients && echo "takes" || echo "takes no") clients" \
-    "(see $XSESSION_FOLDER/xvfb.log)"
+# xsession_start_failed WHAT: says that the start failed at WHAT, and what became of the X server.
+xsession_start_failed() {
+  local server="Xvfb still runs" status=0
+  if ! own_child "$XSESSION_XVFB_PID"; then
+    wait "$XSESSION_XVFB_PID" || status=$?
+    server="Xvfb has ended with exit status $status"
+  fi
+  echo "xsession: $1; $server, and display $DISPLAY $(xsession_accepts_clients && echo takes || echo "takes no")" \
+    "clients (see $XSESSION_FOLDER/xvfb.log)" >&2
 }
 
 xsession_accepts_clients() {
@@ -51,7 +55,7 @@ xsession_start() {
   read -r display <"$folder/display"
   export DISPLAY=":$display"
   if ! wait_until 30 xsession_accepts_clients; then
-    echo "xsession: Xvfb named display $DISPLAY but takes no client there; $(xsession_server_state)" >&2
+    xsession_start_failed "Xvfb named display $DISPLAY, which takes no client"
     return 1
   fi
 
@@ -62,7 +66,7 @@ xsession_start() {
   openbox --sm-disable "${config[@]}" >"$folder/openbox.log" 2>&1 &
   XSESSION_WM_PID=$!
   if ! wait_until 30 xsession_has_window_manager; then
-    echo "xsession: openbox did not start (see $folder/openbox.log); $(xsession_server_state)" >&2
+    xsession_start_failed "openbox did not start (see $folder/openbox.log)"
     return 1
   fi
   # Qt wants a private runtime folder and warns on the console without one; a home of the session's own
@@ -104,11 +108,11 @@ xsession_start_accessibility() {
   export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 }
 
-# own_child PID: PID is a process that this shell started and that has not been reaped. Once reaped, a
-# number can soon name another's process (they wrap around within minutes on a busy machine), which a
-# signal must never reach.
+# own_child PID: PID is a process that the script's shell started and that has not been reaped. Once
+# reaped, a number can soon name another's process (they wrap around within minutes on a busy machine),
+# which a signal must never reach. $$, not BASHPID: the question is also asked inside $(...).
 own_child() {
-  [ "$(ps -o ppid= -p "$1" 2>/dev/null | tr -d ' ')" = "$BASHPID" ]
+  [ "$(ps -o ppid= -p "$1" 2>/dev/null | tr -d ' ')" = "$$" ]
 }
 
 # stop_pid PID: ends a process this shell started and reaps it; nothing if it has ended already.
