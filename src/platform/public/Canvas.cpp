@@ -56,6 +56,15 @@ void CopyRowUnscaled(Pixel* out, int count, const PixelBuffer* from, std::int64_
     std::fill_n(out + copied, count - copied, kOutsideSource);
 }
 
+// A keyed row: the mask's pixel where it is drawn, the target's where the key colour was. A drawn pixel
+// has its top bit set (PixelOf), a keyed one is 0, so the sign of each pixel is the choice, with no test.
+// Eight pixels at a time where the CPU has AVX2: a fifth of the large sprite's frame went here.
+__attribute__((target_clones("avx2", "default"))) void DrawKeyedRow(Pixel* out, const Pixel* drawn, int count)
+{
+    for (int i = 0; i < count; ++i)
+        out[i] = drawn[i] | (out[i] & ~Pixel(std::int32_t(drawn[i]) >> 31));
+}
+
 // The box an operation draws in before any clipping; empty for one that draws nothing.
 Box OperationBox(const CanvasOperation& operation)
 {
@@ -195,10 +204,7 @@ void TCanvas::Perform(const CanvasOperation& operation, const PixelTarget& targe
                 CopyPixels(out, pixels.Data() + first, std::size_t(count), target.streamed);
                 continue;
             }
-            const Pixel* keep = mask->Keep.data() + first;
-            const Pixel* add = mask->Add.data() + first;
-            for (int i = 0; i < count; ++i)
-                out[i] = (out[i] & keep[i]) | add[i];
+            DrawKeyedRow(out, mask->Add.data() + first, count);
         }
         break;
     }
