@@ -118,18 +118,43 @@ TRect WindowCanvas::Bounds() const
 
 bool WindowCanvas::DrawElsewhere(const CanvasOperation& operation, const TRect& part)
 {
-    // The operation as the presenter carries it out, into its memory for the window's pixels.
-    class OperationDrawing final : public StraightDrawing {
+    if (!window_.DrawsStraight())
+        return false;
+    // A hidden window keeps nothing: its first expose repaints it through OnPaint.
+    if (!window_.View().isVisible())
+        return true;
+    BecomeHolder();
+    if (!held_.Hold(operation, part)) {
+        CarryOutHeld();
+        BecomeHolder();
+        held_.Hold(operation, part);
+    }
+    return true;
+}
+
+void WindowCanvas::CarryOutHeld()
+{
+    if (held_.Empty())
+        return;
+    // The held operations as the presenter has them carried out, each within the band it fills.
+    class HeldOperations final : public StraightDrawing {
     public:
-        OperationDrawing(const WindowCanvas& canvas, const CanvasOperation& operation)
-            : canvas_(canvas), operation_(operation) {}
-        void Into(const PixelTarget& target, const TRect& band) const override { canvas_.Perform(operation_, target, band); }
+        HeldOperations(const WindowCanvas& canvas) : canvas_(canvas) {}
+        void Into(const PixelTarget& target, const TRect& band) const override
+        {
+            canvas_.held_.ForEach([&](const CanvasOperation& operation, const TRect& part) {
+                const TRect inBand = Intersect(part, band);
+                if (!inBand.IsEmpty())
+                    canvas_.Perform(operation, target, inBand);
+            });
+        }
 
     private:
         const WindowCanvas& canvas_;
-        const CanvasOperation& operation_;
     };
-    return window_.DrawStraight(part, OperationDrawing(*this, operation));
+    window_.DrawStraight(held_.Area(), HeldOperations(*this));
+    held_.Clear();
+    StopHolding();
 }
 
 // Sets the window's mode for a scope, and puts the previous one back however the scope ends.
@@ -218,14 +243,6 @@ void FormWindow::SyncSurface()
     presenter_->Resized();
 }
 
-bool FormWindow::DrawStraight(const TRect& part, const StraightDrawing& drawing)
-{
-    if (!presenter_->DrawsStraight())
-        return false;
-    if (view_->isVisible())
-        presenter_->DrawStraight(part, drawing);
-    return true;
-}
 
 void FormWindow::SurfaceChanged(const TRect& area)
 {

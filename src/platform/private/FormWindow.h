@@ -4,6 +4,7 @@
 
 #include "Canvas.h"
 #include "Form.h"
+#include "HeldDrawing.h"
 #include "PixelBuffer.h"
 #include "FormPort.h"
 #include "Presenter.h"
@@ -42,6 +43,13 @@ private:
 class WindowCanvas final : public TCanvas {
 public:
     WindowCanvas(FormWindow& window, PixelBuffer& surface) : TCanvas(surface), window_(window) {}
+    ~WindowCanvas() override { StopHolding(); }
+    WindowCanvas(const WindowCanvas&) = delete;
+    WindowCanvas& operator=(const WindowCanvas&) = delete;
+
+    // Where the presenter holds the window's pixels, the frame's operations are held until here (the end
+    // of the frame, or whatever must see them first) and carried out into one put.
+    void CarryOutHeld() override;
 
     // Drawing lands only inside the area until Unclip: the part of the window being repainted.
     void ClipTo(std::span<const TRect> area) { SetClip(area); }
@@ -51,9 +59,11 @@ protected:
     void Changed(const TRect& area) override;
     TRect Bounds() const override;
     bool DrawElsewhere(const CanvasOperation& operation, const TRect& part) override;
+    bool HeldReads(const PixelBuffer& pixels) const override { return held_.Reads(pixels); }
 
 private:
     FormWindow& window_;
+    HeldDrawing held_;
 };
 
 class FormWindow final : public QMainWindow, public FormPort {
@@ -97,11 +107,14 @@ public:
     void SyncSurface();
     // A drawing operation changed the area of the surface: outside a repaint it is presented at once.
     void SurfaceChanged(const TRect& area);
-    // Where the presenter holds the window's pixels, has it draw the part straight (a hidden window
-    // draws nothing: its first expose repaints it) and returns true; else false.
-    bool DrawStraight(const TRect& part, const StraightDrawing& drawing);
+    // Has the presenter draw the area straight into its memory.
+    void DrawStraight(const DrawnArea& area, const StraightDrawing& drawing) { presenter_->DrawStraight(area, drawing); }
     bool DrawsStraight() const { return presenter_->DrawsStraight(); }
-    void Flush() noexcept override { presenter_->Flush(); }
+    void Flush() noexcept override
+    {
+        canvas_.CarryOutHeld();
+        presenter_->Flush();
+    }
     // The client view's paint event: a request of the window system (fill the part with the form's
     // colour, raise OnPaint) or a present of the toolkit's own repaint path; then shows the part.
     void PaintView(const QRegion& region);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "Canvas.h"
+#include "DrawnArea.h"
 #include "PixelBuffer.h"
 #include "Rect.h"
 
@@ -31,10 +32,11 @@ public:
     // The surface has a new size, and so its pixels a new address.
     virtual void Resized() = 0;
     // True where the window system holds the window's pixels: the canvas then keeps no surface of its
-    // own, and draws each operation straight into the presenter's memory through DrawStraight.
+    // own, and draws a frame's operations straight into the presenter's memory through DrawStraight.
     virtual bool DrawsStraight() const { return false; }
-    // Has the drawing carried out into memory for the area of the window, and queues its put.
-    virtual void DrawStraight(const TRect& /*area*/, const StraightDrawing& /*drawing*/) {}
+    // Has the drawing carried out into memory for the area's box, and queues one put of it, clipped to
+    // the area's cover.
+    virtual void DrawStraight(const DrawnArea& /*area*/, const StraightDrawing& /*drawing*/) {}
     // True when the view paints on its own native window and Qt must not give it a paint engine.
     virtual bool PaintsOnScreen() const = 0;
     // Sends what Present and Paint queued: once per frame (the application's ProcessMessages) and before

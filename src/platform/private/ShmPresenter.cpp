@@ -84,19 +84,31 @@ void ShmPresenter::Flush() noexcept
         EndForLostConnection();
 }
 
-void ShmPresenter::DrawStraight(const TRect& area, const StraightDrawing& drawing)
+void ShmPresenter::DrawStraight(const DrawnArea& area, const StraightDrawing& drawing)
 {
-    const int width = int(area.Width());
+    const TRect& box = area.box;
+    const int width = int(box.Width());
     // Every row starts on a cache line, so that the streaming stores of a row fill whole lines.
     const std::size_t stride = (std::size_t(width) + kRowPixels - 1) / kRowPixels * kRowPixels;
-    // An area larger than a chunk goes in bands of whole rows.
-    const int bandRows = int(std::min<std::size_t>(ring_->ChunkPixels() / stride, std::size_t(area.Height())));
+    // A box larger than a chunk goes in bands of whole rows.
+    const int bandRows = int(std::min<std::size_t>(ring_->ChunkPixels() / stride, std::size_t(box.Height())));
     const std::uint32_t window = Window();
-    for (int top = area.Top; top < area.Bottom; top += bandRows) {
-        const int rows = std::min(bandRows, area.Bottom - top);
-        const TRect band{area.Left, top, area.Right, top + rows};
+    for (int top = box.Top; top < box.Bottom; top += bandRows) {
+        const int rows = std::min(bandRows, box.Bottom - top);
+        const TRect band{box.Left, top, box.Right, top + rows};
+        // The cover's rectangles in this band: the server shows these alone, never the room's pixels
+        // that no operation wrote.
+        std::size_t clipCount = 0;
+        for (const TRect& rect : area.Cover()) {
+            const TRect part = Intersect(rect, band);
+            if (!part.IsEmpty())
+                clip_[clipCount++] = xcb_rectangle_t{std::int16_t(part.Left), std::int16_t(part.Top),
+                                                     std::uint16_t(part.Width()), std::uint16_t(part.Height())};
+        }
+        if (!area.Cover().empty() && clipCount == 0)
+            continue;
         Pixel* room = ring_->Take(stride * std::size_t(rows));
         drawing.Into(PixelTarget{room, stride, band, true}, band);
-        ring_->Put(window, room, stride, width, rows, area.Left, top);
+        ring_->Put(window, room, stride, width, rows, box.Left, top, std::span(clip_).first(clipCount));
     }
 }

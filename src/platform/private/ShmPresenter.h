@@ -1,6 +1,6 @@
 // Presents on a local X server through shared memory: the client view is a native window of its own that
 // Qt's backing store leaves alone, whose pixels the server holds. Every drawing operation on the window
-// is carried out straight into the ring and put from there, pipelined: the server copies one frame while
+// is carried out straight into the ring, those of a frame together, and put from there, pipelined: the server copies one frame while
 // the program draws the next. An expose repaints through the form's OnPaint, drawn the same way.
 #pragma once
 
@@ -23,7 +23,7 @@ public:
     void Paint(std::span<const TRect>) override {}
     void Resized() override {}
     bool DrawsStraight() const override { return true; }
-    void DrawStraight(const TRect& area, const StraightDrawing& drawing) override;
+    void DrawStraight(const DrawnArea& area, const StraightDrawing& drawing) override;
     bool PaintsOnScreen() const override { return true; }
     void Flush() noexcept override;
 
@@ -38,4 +38,6 @@ private:
     // The properties by which the desktop's tools tell a program's windows.
     std::array<std::uint32_t, 4> ownProperties_;
     std::uint32_t window_ = 0;
+    // The clip of a band's put, kept so that a put allocates nothing.
+    std::array<xcb_rectangle_t, kMostCoverRects> clip_{};
 };

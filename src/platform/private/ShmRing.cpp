@@ -176,8 +176,18 @@ Pixel* ShmRing::Take(std::size_t count)
     return reinterpret_cast<Pixel*>(room);
 }
 
-void ShmRing::Put(std::uint32_t window, const Pixel* pixels, std::size_t stride, int width, int height, int x, int y)
+void ShmRing::Put(std::uint32_t window, const Pixel* pixels, std::size_t stride, int width, int height, int x, int y,
+                  std::span<const xcb_rectangle_t> clip)
 {
+    if (!clip.empty()) {
+        xcb_set_clip_rectangles(connection_, XCB_CLIP_ORDERING_UNSORTED, segment_->putGc, 0, 0,
+                                std::uint32_t(clip.size()), clip.data());
+        putClipped_ = true;
+    } else if (putClipped_) {
+        const std::uint32_t none = XCB_NONE;
+        xcb_change_gc(connection_, segment_->putGc, XCB_GC_CLIP_MASK, &none);
+        putClipped_ = false;
+    }
 #if defined(__SSE2__)
     // Streamed pixels are in memory before the request that names them can reach the server.
     _mm_sfence();

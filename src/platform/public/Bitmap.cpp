@@ -49,12 +49,16 @@ KeyMask MakeMask(const PixelBuffer& pixels, TColor key)
 
 TBitmap::TBitmap() : canvas_(std::make_unique<BitmapCanvas>(*this)) {}
 
-TBitmap::~TBitmap() = default;
+TBitmap::~TBitmap()
+{
+    TCanvas::PixelsChanging(pixels_);
+}
 
 void TBitmap::LoadFromFile(const std::string& fileName)
 {
     PixelBuffer loaded = ReadBmpFile(fileName);
     KeyMask mask = Keyed() ? MakeMask(loaded, *transparentColor_) : KeyMask{};
+    TCanvas::PixelsChanging(pixels_);
     pixels_ = std::move(loaded);
     mask_ = std::move(mask);
     maskStale_ = false;
@@ -63,6 +67,7 @@ void TBitmap::LoadFromFile(const std::string& fileName)
 void TBitmap::ChangeKeying(bool transparent, std::optional<TColor> color)
 {
     const bool keyed = transparent && color.has_value();
+    TCanvas::PixelsChanging(pixels_);
     if (!keyed)
         mask_ = KeyMask{};
     else if (!Keyed() || *color != *transparentColor_) {

@@ -104,8 +104,29 @@ PixelTarget TCanvas::GridTarget() const
     return PixelTarget{target_->Data(), std::size_t(target_->Width()), TRect{0, 0, target_->Width(), target_->Height()}, false};
 }
 
+void TCanvas::PixelsChanging(const PixelBuffer& pixels)
+{
+    if (holder_ != nullptr && holder_->HeldReads(pixels))
+        holder_->CarryOutHeld();
+}
+
+void TCanvas::BecomeHolder()
+{
+    if (holder_ != nullptr && holder_ != this)
+        holder_->CarryOutHeld();
+    holder_ = this;
+}
+
+void TCanvas::StopHolding()
+{
+    if (holder_ == this)
+        holder_ = nullptr;
+}
+
 void TCanvas::Run(const CanvasOperation& operation)
 {
+    if (holder_ != this)
+        PixelsChanging(*target_);
     const TRect area = ClipToBounds(OperationBox(operation), Bounds());
     if (area.IsEmpty())
         return;

@@ -90,6 +90,10 @@ public:
 
     const PixelBuffer& Pixels() const { return *target_; }
 
+    // Before a picture's pixels or keying change: the canvas that holds operations for later (a window,
+    // until the end of its frame) first carries out those held, if one of them reads the pixels.
+    static void PixelsChanging(const PixelBuffer& pixels);
+
 protected:
     // Every drawing operation lands only inside these rectangles; an empty list means the whole grid.
     void SetClip(std::span<const TRect> clip);
@@ -103,10 +107,18 @@ protected:
     virtual bool DrawElsewhere(const CanvasOperation& /*operation*/, const TRect& /*part*/) { return false; }
     // Carries out the part of the operation (inside target.area and the canvas's bounds) into the target.
     void Perform(const CanvasOperation& operation, const PixelTarget& target, const TRect& part) const;
+    // A canvas that holds operations says so while it holds any (one canvas at a time: a new holder
+    // has the last one carry out what it holds), and answers for them here.
+    void BecomeHolder();
+    void StopHolding();
+    virtual bool HeldReads(const PixelBuffer& /*pixels*/) const { return false; }
+    virtual void CarryOutHeld() {}
 
 private:
     void Run(const CanvasOperation& operation);
     PixelTarget GridTarget() const;
+
+    static inline TCanvas* holder_ = nullptr;
 
     PixelBuffer* target_;
     TPen pen_;
