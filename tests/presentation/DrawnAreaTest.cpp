@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -35,11 +36,12 @@ TEST_P(DrawnAreaTest, CoversWhatThePartsDrawOnce)
     const DrawnArea area = CoverOf(c.parts);
     EXPECT_EQ(area.box, c.box);
     EXPECT_EQ(area.Cover().empty(), c.wholeBox);
-    if (c.wholeBox)
-        return;
     std::vector<int> drawn = Coverage(area.box, c.parts);
     for (int& times : drawn)
         times = times > 0 ? 1 : 0;
+    EXPECT_EQ(area.covered, std::count(drawn.begin(), drawn.end(), 1));
+    if (c.wholeBox)
+        return;
     EXPECT_EQ(Coverage(area.box, std::vector<TRect>(area.Cover().begin(), area.Cover().end())), drawn);
 }
 

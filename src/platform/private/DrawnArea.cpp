@@ -32,7 +32,7 @@ DrawnArea CoverOf(std::span<const TRect> parts)
                 InsertInOrder(edges, edgeCount, edge, std::less<>());
     }
 
-    std::int64_t covered = 0;
+    std::int64_t& covered = area.covered;
     for (std::size_t band = 0; band + 1 < edgeCount; ++band) {
         const std::int32_t top = edges[band], bottom = edges[band + 1];
         // The parts' columns within the band, merged into runs from left to right.

@@ -18,6 +18,8 @@ struct DrawnArea {
     // Rectangles that cover what the parts cover, each point once; none when that is the whole box.
     std::array<TRect, kMostCoverRects> cover{};
     std::size_t coverCount = 0;
+    // Pixels the cover holds.
+    std::int64_t covered = 0;
 
     std::span<const TRect> Cover() const { return std::span(cover).first(coverCount); }
 };

@@ -110,6 +110,7 @@ public:
     // Has the presenter draw the area straight into its memory.
     void DrawStraight(const DrawnArea& area, const StraightDrawing& drawing) { presenter_->DrawStraight(area, drawing); }
     bool DrawsStraight() const { return presenter_->DrawsStraight(); }
+    void EndFrame() noexcept override { canvas_.CarryOutHeld(); }
     void Flush() noexcept override
     {
         canvas_.CarryOutHeld();

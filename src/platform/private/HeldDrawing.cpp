@@ -3,28 +3,13 @@
 
 #include "Bitmap.h"
 
-namespace {
-
-std::int64_t AreaOf(const TRect& rect)
-{
-    return rect.Width() * rect.Height();
-}
-
-} // namespace
-
 bool HeldDrawing::Hold(const CanvasOperation& operation, const TRect& part)
 {
-    const TRect box = Union(box_, part);
-    const std::int64_t partsArea = partsArea_ + AreaOf(part);
-    // A frame's strips and sprite fill their box but for two corner pixels; parts far apart would make
-    // the server copy, and the ring carry, mostly nothing.
-    if (count_ == operations_.size() || (count_ > 0 && AreaOf(box) > 2 * partsArea))
+    if (count_ == operations_.size())
         return false;
     operations_[count_] = operation;
     parts_[count_] = part;
     ++count_;
-    box_ = box;
-    partsArea_ = partsArea;
     return true;
 }
 

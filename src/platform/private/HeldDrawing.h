@@ -11,8 +11,8 @@
 
 class HeldDrawing {
 public:
-    // Holds the operation's part; false, holding nothing, when the held ones must be carried out first:
-    // no room is left, or the box around them all would be mostly what none of them draws.
+    // Holds the operation's part; false, holding nothing, when no room is left: the held ones must be
+    // carried out first.
     bool Hold(const CanvasOperation& operation, const TRect& part);
     bool Empty() const { return count_ == 0; }
     // True when a held operation reads the pixels: its copy's source or its picture's.
@@ -26,12 +26,10 @@ public:
         for (std::size_t i = 0; i < count_; ++i)
             perform(operations_[i], parts_[i]);
     }
-    void Clear() { count_ = 0, box_ = TRect{}, partsArea_ = 0; }
+    void Clear() { count_ = 0; }
 
 private:
     std::array<CanvasOperation, kMostGatheredParts> operations_{};
     std::array<TRect, kMostGatheredParts> parts_{};
     std::size_t count_ = 0;
-    TRect box_;
-    std::int64_t partsArea_ = 0;
 };

@@ -86,7 +86,18 @@ void ShmPresenter::Flush() noexcept
 
 void ShmPresenter::DrawStraight(const DrawnArea& area, const StraightDrawing& drawing)
 {
-    const TRect& box = area.box;
+    // A frame's strips and sprite fill their box but for two corner pixels: one put. Parts far apart
+    // would make the ring carry, and the server look at, mostly nothing: a put for each.
+    if (2 * area.covered < area.box.Width() * area.box.Height()) {
+        for (const TRect& rect : area.Cover())
+            PutBox(rect, {}, drawing);
+        return;
+    }
+    PutBox(area.box, area.Cover(), drawing);
+}
+
+void ShmPresenter::PutBox(const TRect& box, std::span<const TRect> cover, const StraightDrawing& drawing)
+{
     const int width = int(box.Width());
     // Every row starts on a cache line, so that the streaming stores of a row fill whole lines.
     const std::size_t stride = (std::size_t(width) + kRowPixels - 1) / kRowPixels * kRowPixels;
@@ -99,13 +110,13 @@ void ShmPresenter::DrawStraight(const DrawnArea& area, const StraightDrawing& dr
         // The cover's rectangles in this band: the server shows these alone, never the room's pixels
         // that no operation wrote.
         std::size_t clipCount = 0;
-        for (const TRect& rect : area.Cover()) {
+        for (const TRect& rect : cover) {
             const TRect part = Intersect(rect, band);
             if (!part.IsEmpty())
                 clip_[clipCount++] = xcb_rectangle_t{std::int16_t(part.Left), std::int16_t(part.Top),
                                                      std::uint16_t(part.Width()), std::uint16_t(part.Height())};
         }
-        if (!area.Cover().empty() && clipCount == 0)
+        if (!cover.empty() && clipCount == 0)
             continue;
         Pixel* room = ring_->Take(stride * std::size_t(rows));
         drawing.Into(PixelTarget{room, stride, band, true}, band);

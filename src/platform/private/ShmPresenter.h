@@ -29,6 +29,9 @@ public:
 
 private:
     ShmPresenter(QWidget& view, xcb_connection_t* connection, std::unique_ptr<ShmRing> ring);
+    // Has the drawing carried out into the ring for the box, band by band, and queues the puts, each
+    // clipped to the cover's rectangles in its band (none: the whole band).
+    void PutBox(const TRect& box, std::span<const TRect> cover, const StraightDrawing& drawing);
     // The view's X window, made by Qt when the top-level window was.
     std::uint32_t Window();
 

@@ -144,18 +144,50 @@ void TApplication::ProcessMessages()
 {
     if (pumpObserver_ != nullptr)
         pumpObserver_->PumpStarting();
-    // The end of a frame: its pictures go to the window system before the next frame starts.
-    FlushForms();
-    QApplication::processEvents(QEventLoop::AllEvents);
-    FlushForms();
+    if (frameBatch_ > 1) {
+        ProcessMessagesInBatch();
+    } else {
+        // The end of a frame: its pictures go to the window system before the next frame starts.
+        FlushForms();
+        QApplication::processEvents(QEventLoop::AllEvents);
+        FlushForms();
+    }
     if (pumpObserver_ != nullptr)
         pumpObserver_->PumpFinished();
+}
+
+void TApplication::ProcessMessagesInBatch()
+{
+    // Sending a frame costs a system call and the server's wake-up, which at small sizes cost more than
+    // the pixels; the frame's puts are queued all the same, so the server still draws every frame.
+    constexpr auto kLongestWait = std::chrono::milliseconds(1);
+    const auto now = std::chrono::steady_clock::now();
+    EndFormFrames();
+    if (unsentFrames_++ == 0)
+        firstUnsent_ = now;
+    if (unsentFrames_ >= frameBatch_ || now - firstUnsent_ >= kLongestWait) {
+        FlushForms();
+        unsentFrames_ = 0;
+    }
+    if (now - lastPump_ < kLongestWait)
+        return;
+    lastPump_ = now;
+    // The toolkit's dispatch sends what is queued, the unsent frames included.
+    QApplication::processEvents(QEventLoop::AllEvents);
+    FlushForms();
+    unsentFrames_ = 0;
 }
 
 void TApplication::FlushForms() noexcept
 {
     for (const auto& [form, window] : impl_->windows)
         window->Flush();
+}
+
+void TApplication::EndFormFrames() noexcept
+{
+    for (const auto& [form, window] : impl_->windows)
+        window->EndFrame();
 }
 
 void TApplication::Terminate()
