@@ -198,9 +198,13 @@ client_area() {
   CLIENT_X=$x CLIENT_Y=$((y + MENU_HEIGHT)) CLIENT_W=$w CLIENT_H=$((h - MENU_HEIGHT))
 }
 
-# same_pixels A B: the two pictures are equal, pixel for pixel.
+# Screenshots of a screen with fewer bits a colour than the pictures show each colour rounded: a test
+# on such a screen sets the colour distance (as compare's -fuzz) within which two pixels count as equal.
+E2E_TOLERANCE=0
+
+# same_pixels A B: the two pictures are equal, pixel for pixel, within E2E_TOLERANCE.
 same_pixels() {
-  [ "$(compare -metric AE "$1" "$2" null: 2>&1)" = 0 ]
+  [ "$(compare -metric AE -fuzz "$E2E_TOLERANCE" "$1" "$2" null: 2>&1)" = 0 ]
 }
 
 # find_menu_height SHOT: while no sprite shows, the client area starts at the first row of the window

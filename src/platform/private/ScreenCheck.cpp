@@ -45,7 +45,7 @@ void CheckScreenPaintable()
         return;
     const QScreen* screen = QGuiApplication::primaryScreen();
     const std::string depth = std::to_string(screen != nullptr ? screen->depth() : 0);
-    throw UnpaintableScreen(Format("The screen has %s bits per pixel, which Framolux cannot draw in: its window "
+    throw UnpaintableScreen(Format("The screen has %s bits per pixel, which Framolux cannot draw in. Its window "
                                    "would stay black. Run it on a screen of 16 or more bits per pixel",
                                    {depth}));
 }
