@@ -16,20 +16,6 @@ on_screen() {
   xsession_start "$E2E_SCRATCH/x$1" || fail "no X session of depth $1"
 }
 
-# unattended FOLDER ARG...: an unattended run there to its end; its report in FOLDER/out, the error output
-# in FOLDER/err; sets RUN_EXIT. A run that does not end by itself (a box waiting) fails the test.
-unattended() {
-  local folder=$1
-  shift
-  RUN_EXIT=0
-  (cd "$folder" && exec timeout 120 "$E2E_PROGRAM" "$@") >"$folder/out" 2>"$folder/err" || RUN_EXIT=$?
-  [ "$RUN_EXIT" -ne 124 ] || fail "framolux $* did not end by itself"
-}
-
-report_field() {
-  python3 -c 'import json, sys; print(json.load(open(sys.argv[1]))[sys.argv[2]])' "$1/out" "$2"
-}
-
 expect_no_paint_warnings() {
   ! grep -Eq "$PAINT_WARNINGS" "$1" || fail "the toolkit warned: $(grep -Ec "$PAINT_WARNINGS" "$1") lines like \"$(grep -Em 1 "$PAINT_WARNINGS" "$1")\""
 }
@@ -52,10 +38,10 @@ while IFS='|' read -r depth tolerance; do
   expect_no_paint_warnings "$E2E_RUN/framolux.log"
   E2E_TOLERANCE=0
   folder=$(picture_folder "unattended-$depth")
-  unattended "$folder" --start --frames 2000 --report json
-  [ "$RUN_EXIT" -eq 0 ] || fail "depth $depth: an unattended run exits with $RUN_EXIT: $(cat "$folder/err")"
-  [ "$(report_field "$folder" screen_depth)" = "$depth" ] || fail "the report's screen depth is not $depth"
-  [ "$(report_field "$folder" frames)" = 2000 ] || fail "depth $depth: $(report_field "$folder" frames) frames, not 2000"
+  cli "$folder" --start --frames 2000 --report json
+  [ "$CLI_EXIT" -eq 0 ] || fail "depth $depth: an unattended run exits with $CLI_EXIT: $(cat "$folder/err")"
+  [ "$(json_field "$folder/out" screen_depth)" = "$depth" ] || fail "the report's screen depth is not $depth"
+  [ "$(json_field "$folder/out" frames)" = 2000 ] || fail "depth $depth: $(json_field "$folder/out" frames) frames, not 2000"
   pass "depth $depth: the backdrop below the menu bar, the animation, exit code 0, no paint warnings"
 done <<'EOF'
 16|4%
@@ -101,10 +87,10 @@ for how in Return OK close; do
 done
 
 folder=$(picture_folder unattended-8)
-unattended "$folder" --start --seconds 3 --report json
-[ "$RUN_EXIT" -eq 1 ] || fail "an unattended run on an 8-bit screen exits with $RUN_EXIT, not 1"
-[ "$(report_field "$folder" failure)" = "$REFUSAL" ] || fail "the report's failure is \"$(report_field "$folder" failure)\""
-[ "$(report_field "$folder" frames)" = 0 ] || fail "frames were drawn on an 8-bit screen"
+cli "$folder" --start --seconds 3 --report json
+[ "$CLI_EXIT" -eq 1 ] || fail "an unattended run on an 8-bit screen exits with $CLI_EXIT, not 1"
+[ "$(json_field "$folder/out" failure)" = "$REFUSAL" ] || fail "the report's failure is \"$(json_field "$folder/out" failure)\""
+[ "$(json_field "$folder/out" frames)" = 0 ] || fail "frames were drawn on an 8-bit screen"
 grep -qxF "framolux: $REFUSAL" "$folder/err" || fail "the refusal was not said on the error output"
 expect_no_paint_warnings "$folder/err"
 pass "depth 8, unattended: the refusal in the report and on the error output, exit code 1, no box"
