@@ -20,6 +20,26 @@ expect_no_paint_warnings() {
   ! grep -Eq "$PAINT_WARNINGS" "$1" || fail "the toolkit warned: $(grep -Ec "$PAINT_WARNINGS" "$1") lines like \"$(grep -Em 1 "$PAINT_WARNINGS" "$1")\""
 }
 
+# backdrop_shown: a screenshot shows the main window with a menu bar 10 to 60 pixels high and below it
+# the ground, within E2E_TOLERANCE. Away from 24 bits the window presents through the toolkit, whose
+# client view has no X window of its own to tell its place, so the ground's top row in the picture does.
+backdrop_shown() {
+  local x y w h top shot="$E2E_SCRATCH/ground.ppm"
+  read -r x y w h < <(window_inner "$FRAMOLUX_WINDOW")
+  screenshot "$shot"
+  convert "$E2E_GROUND" -crop "${w}x1+0+0" +repage "$E2E_SCRATCH/top.ppm"
+  for ((top = 10; top <= 60; top++)); do
+    convert "$shot" -crop "${w}x1+$x+$((y + top))" +repage "$E2E_SCRATCH/row.ppm"
+    same_pixels "$E2E_SCRATCH/row.ppm" "$E2E_SCRATCH/top.ppm" || continue
+    CLIENT_X=$x CLIENT_Y=$((y + top)) CLIENT_W=$w CLIENT_H=$((h - top))
+    crop_client "$shot" "$E2E_SCRATCH/ground-client.ppm"
+    crop_ground "$E2E_SCRATCH/ground-expected.ppm"
+    same_pixels "$E2E_SCRATCH/ground-client.ppm" "$E2E_SCRATCH/ground-expected.ppm"
+    return
+  done
+  return 1
+}
+
 XSESSION_SCREEN=1280x1024x16
 e2e_begin
 
@@ -29,7 +49,7 @@ while IFS='|' read -r depth tolerance; do
   [ "$depth" = 16 ] || on_screen "$depth"
   E2E_TOLERANCE=$tolerance
   start_program "$(picture_folder "draw-$depth")"
-  expect_ground_only
+  wait_until "$E2E_WAIT" backdrop_shown || fail "depth $depth: no backdrop below a menu bar (last: $E2E_SCRATCH/ground.ppm)"
   click_window "$FRAMOLUX_WINDOW" 200 200
   wait_for_animation
   focus "$FRAMOLUX_WINDOW" || fail "the window gets no focus"
