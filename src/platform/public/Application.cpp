@@ -48,8 +48,9 @@ QIcon EmbeddedIcon()
 } // namespace
 
 struct TApplication::Impl {
-    int argc = 1;
-    char* argv[2] = {nullptr, nullptr};
+    // The toolkit keeps references to both for its lifetime.
+    int argc = 0;
+    std::vector<char*> argv;
     std::unique_ptr<QApplication> toolkit;
     // The window of every form alive, in the order the forms were made.
     std::vector<std::pair<const TCustomForm*, FormPort*>> windows;
@@ -82,10 +83,13 @@ TApplication::TApplication(int argc, char** argv) : TComponent(nullptr), impl_(s
     // The frame loop pumps events once per frame: Qt's own dispatcher does that in about two thirds of
     // the time of the GLib one (measured on xcb: 0.9 against 1.35 microseconds per empty pump).
     qputenv("QT_NO_GLIB", "1");
-    // The program reads no command line: the toolkit sees the program's name only.
     static char fallbackName[] = "framolux";
-    impl_->argv[0] = argc > 0 && argv != nullptr && argv[0] != nullptr ? argv[0] : fallbackName;
-    impl_->toolkit = std::make_unique<QApplication>(impl_->argc, impl_->argv);
+    impl_->argv.push_back(argc > 0 && argv != nullptr && argv[0] != nullptr ? argv[0] : fallbackName);
+    for (int i = 1; i < argc; ++i)
+        impl_->argv.push_back(argv[i]);
+    impl_->argv.push_back(nullptr);
+    impl_->argc = int(impl_->argv.size()) - 1;
+    impl_->toolkit = std::make_unique<QApplication>(impl_->argc, impl_->argv.data());
     QApplication::setStyle(new AccessKeyStyle(QStyleFactory::create("Fusion")));
     // Test programs built on this layer embed no icon and keep the toolkit's default.
     if (const QIcon icon = EmbeddedIcon(); !icon.isNull())
@@ -162,7 +166,10 @@ void TApplication::Terminate()
 
 void TApplication::HandleException(const std::exception& failure)
 {
-    ShowException(failure.what());
+    if (OnException)
+        OnException(this, failure);
+    else
+        ShowException(failure.what());
 }
 
 void TApplication::ShowException(const std::string& message)

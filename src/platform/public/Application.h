@@ -4,6 +4,7 @@
 #include "Component.h"
 
 #include <exception>
+#include <functional>
 #include <memory>
 #include <new>
 #include <string>
@@ -22,9 +23,11 @@ protected:
     ~PumpObserver() = default;
 };
 
+using TExceptionEvent = std::function<void(TObject* Sender, const std::exception& E)>;
+
 class TApplication : public TComponent {
 public:
-    // Starts the toolkit with no command line of the program's own and makes this the Application.
+    // Starts the toolkit with the arguments meant for it and makes this the Application.
     TApplication(int argc, char** argv);
     ~TApplication() override;
 
@@ -47,12 +50,15 @@ public:
     void Terminate();
     bool Terminated() const { return terminated_; }
 
+    // Passes the failure to OnException where one is set, else to ShowException.
     void HandleException(const std::exception& failure);
     void ShowException(const std::string& message);
 
     // The program file's name without folder or extension.
     std::string Title() const;
     TCustomForm* MainForm() const { return mainForm_; }
+
+    TExceptionEvent OnException;
 
 private:
     friend class ToolkitAccess;

@@ -17,6 +17,7 @@ public:
     void SetEnabled(bool enabled);
     // Attaching the handler is what starts the timer, so it has a setter of its own.
     void SetOnTimer(TNotifyEvent handler);
+    const TNotifyEvent& OnTimer() const { return onTimer_; }
 
     void SetProperty(const std::string& property, const PropertyValue& value) override;
 
