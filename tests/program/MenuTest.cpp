@@ -163,6 +163,11 @@ struct OpenMenuCase {
     bool transparent;
 };
 
+void PrintTo(const OpenMenuCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class OpenMenuTest : public ProgramTest, public testing::WithParamInterface<OpenMenuCase> {};
 
 // While a drop-down is open the pump stays in a loop of its own: events keep coming, frames do not.

@@ -1,6 +1,8 @@
 // The wait for an open menu on Qt: Qt's menus pop up and return, so the wait runs an event loop of its own.
 #include "MenuLoop.h"
 
+#include "Dispatch.h"
+
 #include <QApplication>
 #include <QEventLoop>
 #include <QMenu>
@@ -16,22 +18,26 @@ public:
     }
 
 private:
-    // Whether a menu is open now; if so, its closing makes the loop look again.
+    // Whether a menu is open now; if so, the loop looks again once it has closed. The look waits for the
+    // queue: moving along the bar closes one drop-down just before it opens the next.
     bool FollowOpenMenu()
     {
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
         if (menu == nullptr)
             return false;
-        QObject::connect(
-            menu, &QMenu::aboutToHide, &loop_,
-            [this] {
-                // Moving along the bar closes one drop-down just before it opens the next: look once
-                // that has happened.
-                QMetaObject::invokeMethod(
-                    &loop_, [this] { if (!FollowOpenMenu()) loop_.quit(); }, Qt::QueuedConnection);
-            },
-            Qt::SingleShotConnection);
+        QObject::connect(menu, &QMenu::aboutToHide, &loop_, [this] { LookAgain(); },
+                         Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
         return true;
+    }
+
+    void LookAgain()
+    {
+        // A failure to follow the next menu is reported, and the loop ends: it would never hear that
+        // menu close.
+        bool open = false;
+        Dispatch([&] { open = FollowOpenMenu(); });
+        if (!open)
+            loop_.quit();
     }
 
     QEventLoop loop_;
