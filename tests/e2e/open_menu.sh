@@ -30,8 +30,9 @@ expect_paused() {
   other_windows >/dev/null || fail "$1: the menu closed by itself"
 }
 
-# pause_case NAME OPEN CLOSE SPRITE TRANSPARENT: OPEN opens the menu during the animation, which then
-# holds; CLOSE closes it, after which SPRITE (TRANSPARENT or opaque) moves again.
+# pause_case NAME OPEN CLOSE SPRITE TRANSPARENT MARKS: OPEN opens the menu during the animation, which
+# then holds; CLOSE closes it, after which SPRITE (TRANSPARENT or opaque) moves again and the menu shows
+# the check marks MARKS (small, normal, large, transparency).
 pause_case() {
   $2
   expect_paused "$1"
@@ -39,14 +40,15 @@ pause_case() {
   wait_until "$E2E_WAIT" eval '! other_windows >/dev/null' || fail "$1: the menu stayed open"
   wait_for_animation
   expect_frame "$4" "$5"
-  pass "$1: 0 FPS while open, then up to $FPS_MAX FPS with $4 ($5)"
+  expect_check_marks "$6"
+  pass "$1: 0 FPS while open, then up to $FPS_MAX FPS with $4 ($5), marks $6"
 }
 
-pause_case "Alt+E, then Escape" open_menu "press Escape" figlo2.bmp transparent
-pause_case "mouse, then Escape" open_menu_by_mouse "press Escape" figlo2.bmp transparent
-pause_case "Alt+E, then small" open_menu "press s" figlo3.bmp transparent
-pause_case "mouse, then large" open_menu_by_mouse "click_menu_row 2" figlo.bmp transparent
-pause_case "Alt+E, then transparency" open_menu "press t" figlo.bmp opaque
+pause_case "Alt+E, then Escape" open_menu "press Escape" figlo2.bmp transparent 0101
+pause_case "mouse, then Escape" open_menu_by_mouse "press Escape" figlo2.bmp transparent 0101
+pause_case "Alt+E, then small" open_menu "press s" figlo3.bmp transparent 1001
+pause_case "mouse, then large" open_menu_by_mouse "click_menu_row 2" figlo.bmp transparent 0011
+pause_case "Alt+E, then transparency" open_menu "press t" figlo.bmp opaque 0010
 
 # Escape leaves the menu bar without the keyboard: Return reaches the window.
 press Return
