@@ -76,6 +76,21 @@ expect_exit() {
   [ "$FRAMOLUX_EXIT" -eq "$1" ] || { tail -n 40 "$E2E_RUN/framolux.log" >&2; fail "exit code $FRAMOLUX_EXIT, not $1"; }
 }
 
+# cli FOLDER ARG...: runs the program there to its end, its output in FOLDER/out and FOLDER/err; sets
+# CLI_EXIT. A run that does not end by itself in time fails the test.
+cli() {
+  local folder=$1
+  shift
+  CLI_EXIT=0
+  (cd "$folder" && exec timeout 120 "$E2E_PROGRAM" "$@") >"$folder/out" 2>"$folder/err" || CLI_EXIT=$?
+  [ "$CLI_EXIT" -ne 124 ] || fail "framolux $* did not end by itself"
+}
+
+# json_field FILE NAME: one field of the JSON report, as Python prints it.
+json_field() {
+  python3 -c 'import json, sys; print(json.load(open(sys.argv[1]))[sys.argv[2]])' "$1" "$2"
+}
+
 # expect_no_sanitizer_report: the output of the program's last run holds no report of AddressSanitizer,
 # LeakSanitizer or UndefinedBehaviorSanitizer.
 expect_no_sanitizer_report() {
@@ -91,17 +106,28 @@ open_menu() {
   wait_until "$E2E_WAIT" other_windows >/dev/null || fail "Alt+E opened no menu"
 }
 
-# choose_by_mouse ROW: the settings menu clicked open on the menu bar, then its item in ROW (0 at the top)
-# clicked; the four items share the menu's height.
-choose_by_mouse() {
-  local x y w h menu
+# open_menu_by_mouse: the settings menu clicked open on the menu bar.
+open_menu_by_mouse() {
+  local x y w h
   client_area
   read -r x y w h < <(window_inner "$FRAMOLUX_WINDOW")
   xdotool mousemove --sync $((x + 40)) $((y + MENU_HEIGHT / 2)) click 1
-  wait_until "$E2E_WAIT" eval 'menu=$(other_windows)' || fail "a click on the menu bar opened no menu"
-  read -r x y w h < <(window_inner "$menu")
+  wait_until "$E2E_WAIT" other_windows >/dev/null || fail "a click on the menu bar opened no menu"
+}
+
+# click_menu_row ROW: the item in ROW (0 at the top) of the open settings menu clicked; the four items
+# share the menu's height.
+click_menu_row() {
+  local x y w h
+  read -r x y w h < <(window_inner "$(other_windows)")
   xdotool mousemove --sync $((x + w / 2)) $((y + h * (2 * $1 + 1) / 8)) click 1
   wait_until "$E2E_WAIT" eval '! other_windows >/dev/null' || fail "the menu stayed open after a click on row $1"
+}
+
+# choose_by_mouse ROW: the settings menu clicked open, then its item in ROW.
+choose_by_mouse() {
+  open_menu_by_mouse
+  click_menu_row "$1"
 }
 
 # choose KEY: an item of the settings menu by its access key.
@@ -185,9 +211,13 @@ client_area() {
   MENU_HEIGHT=$((CLIENT_Y - y))
 }
 
-# same_pixels A B: the two pictures are equal, pixel for pixel.
+# Screenshots of a screen with fewer bits a colour than the pictures show each colour rounded: a test
+# on such a screen sets the colour distance (as compare's -fuzz) within which two pixels count as equal.
+E2E_TOLERANCE=0
+
+# same_pixels A B: the two pictures are equal, pixel for pixel, within E2E_TOLERANCE.
 same_pixels() {
-  [ "$(compare -metric AE "$1" "$2" null: 2>&1)" = 0 ]
+  [ "$(compare -metric AE -fuzz "$E2E_TOLERANCE" "$1" "$2" null: 2>&1)" = 0 ]
 }
 
 # crop_client SHOT OUT: the client area of a screenshot.

@@ -4,6 +4,8 @@
 #include "CriticalBox.h"
 #include "Exception.h"
 #include "FormPort.h"
+#include "MenuLoop.h"
+#include "ScreenCheck.h"
 #include "ToolkitAccess.h"
 
 #include <QAbstractEventDispatcher>
@@ -117,12 +119,19 @@ int TApplication::Execute(void (*entry)()) noexcept
     try {
         entry();
         return 0;
+    } catch (const UnpaintableScreen& failure) {
+        ReportUnpaintableScreen(Title(), failure);
     } catch (const std::bad_alloc&) {
         ShowCriticalBox("Application Error", FailureText::OutOfMemory, nullptr);
     } catch (const std::exception& failure) {
         ShowCriticalBox("Application Error", failure.what(), nullptr);
     }
     return 1;
+}
+
+void TApplication::Initialize()
+{
+    CheckScreenPaintable();
 }
 
 void TApplication::AdoptForm(TComponent* component, TCustomForm* form)
@@ -150,6 +159,9 @@ void TApplication::ProcessMessages()
         // The end of a frame: its pictures go to the window system before the next frame starts.
         FlushForms();
         QApplication::processEvents(QEventLoop::AllEvents);
+        // A menu opened in this pump is modal: no frame is drawn until it closes, and ticks meanwhile
+        // count none.
+        WaitWhileMenuOpen();
         FlushForms();
     }
     if (pumpObserver_ != nullptr)
@@ -174,6 +186,7 @@ void TApplication::ProcessMessagesInBatch()
     lastPump_ = now;
     // The toolkit's dispatch sends what is queued, the unsent frames included.
     QApplication::processEvents(QEventLoop::AllEvents);
+    WaitWhileMenuOpen();
     FlushForms();
     unsentFrames_ = 0;
 }

@@ -35,7 +35,9 @@ public:
     // Runs the program entry; a failure that leaves it gets the last-resort report and exit code 1.
     int Execute(void (*entry)()) noexcept;
 
-    void Initialize() {}
+    // Checks that the toolkit can paint the screen: a failure that Execute reports in a box of the
+    // window system's own where the toolkit's would stay black.
+    void Initialize();
 
     // Stores the new form in reference before constructing it; the first form becomes the main form.
     template <typename Form>
@@ -43,10 +45,11 @@ public:
 
     // Shows the main form in its WindowState and dispatches events until Terminate; then returns.
     void Run();
-    // Handles every pending event and returns without waiting for one. Each call ends a frame, whose
-    // drawing goes to the window system. With a batch of more than one frame, the frames are sent
-    // batch at a time, and at the latest 1 ms after the first unsent one; the events are then handled
-    // at least every 1 ms instead of at every call.
+    // Handles every pending event and returns without waiting for one; a menu opened meanwhile is modal,
+    // and the call returns once it has closed. Each call ends a frame, whose drawing goes to the window
+    // system. With a batch of more than one frame, the frames are sent batch at a time, and at the
+    // latest 1 ms after the first unsent one; the events are then handled at least every 1 ms instead
+    // of at every call.
     void ProcessMessages();
     // Frames sent together, at least 1 (the default: every frame is sent as it ends).
     void SetFrameBatch(int frames) { frameBatch_ = frames > 1 ? frames : 1; }
