@@ -28,7 +28,8 @@ for row in "${cases[@]}"; do
   name="$sprite sprite, server ended by SIG$signal"
   xsession_start "$E2E_SCRATCH/x-$sprite-$signal" || fail "$name: no X session"
   folder=$(picture_folder "run-$sprite-$signal")
-  (cd "$folder" && exec "$E2E_PROGRAM" --start --sprite "$sprite") >"$folder/report.txt" 2>"$folder/framolux.log" &
+  # The test build's leak checker lists, at the exit, the suppressions it used: no output of the program's.
+  (cd "$folder" && LSAN_OPTIONS=print_suppressions=0 exec "$E2E_PROGRAM" --start --sprite "$sprite") >"$folder/report.txt" 2>"$folder/framolux.log" &
   FRAMOLUX_PID=$!
   E2E_RUN=$folder
   framolux_wait_window "$E2E_WAIT" || fail "$name: no main window appeared"

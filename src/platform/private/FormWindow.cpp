@@ -273,7 +273,7 @@ void FormWindow::RepaintFromSystem(std::span<const TRect> area)
     SyncSurface();
     const ModeScope repainting(mode_, Mode::Repainting);
     canvas_.ClipTo(area);
-    canvas_.Fill(TRect{0, 0, surface_.Width(), surface_.Height()}, form_.Color());
+    canvas_.Fill(canvas_.Bounds(), form_.Color());
     if (form_.OnPaint)
         Dispatch([this] { form_.OnPaint(&form_); });
     canvas_.Unclip();

@@ -50,6 +50,8 @@ public:
     // Where the presenter holds the window's pixels, the frame's operations are held until here (the end
     // of the frame, or whatever must see them first) and carried out into one put.
     void CarryOutHeld() override;
+    // The client area's rectangle where the window system holds its pixels, else the surface's.
+    TRect Bounds() const override;
 
     // Drawing lands only inside the area until Unclip: the part of the window being repainted.
     void ClipTo(std::span<const TRect> area) { SetClip(area); }
@@ -57,7 +59,6 @@ public:
 
 protected:
     void Changed(const TRect& area) override;
-    TRect Bounds() const override;
     bool DrawElsewhere(const CanvasOperation& operation, const TRect& part) override;
     bool HeldReads(const PixelBuffer& pixels) const override { return held_.Reads(pixels); }
 
