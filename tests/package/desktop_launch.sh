@@ -1,5 +1,5 @@
 # The installed program started from its desktop entry as a desktop starts it, in an X server of the
-# test's own (scripts/lib/xsession.sh); sourced. Needs fail and ok (installed_tree.sh).
+# test's own (scripts/lib/xsession.sh); sourced. Needs fail and pass (installed_tree.sh).
 source "$SOURCE_DIR/scripts/lib/xsession.sh"
 
 # start_desktop_session FOLDER: the X server with its window manager; the program's home is in FOLDER too.
@@ -7,7 +7,7 @@ start_desktop_session() {
   mkdir -p "$1/home"
   export HOME=$1/home
   xsession_start "$1" || fail "no X session"
-  ok "X server on $DISPLAY with openbox"
+  pass "X server on $DISPLAY with openbox"
 }
 
 # Ends the program, if it still runs, and the session; safe to call more than once.
@@ -53,23 +53,23 @@ run_from_desktop_entry() {
   [ -z "$(failure_box)" ] || fail "the program reported a failure in a message box (were its pictures found?)"
   [ -n "$FRAMOLUX_WINDOW" ] || fail "the program ended before its window showed: $(tail -n 20 "$log")"
   wait_until 10 shows_frame_rate || fail "the caption reads '$(caption_of "$FRAMOLUX_WINDOW")'"
-  ok "window $FRAMOLUX_WINDOW shows the frame-rate caption"
+  pass "window $FRAMOLUX_WINDOW shows the frame-rate caption"
 
   # Title bars and task switchers take the window's own icons; menus and launchers the installed theme's.
   local icons
   icons=$(xprop -id "$FRAMOLUX_WINDOW" _NET_WM_ICON | grep -o 'Icon ([0-9]* x [0-9]*)' | sort -u | tr '\n' ' ')
   [ "$icons" = "Icon (16 x 16) Icon (32 x 32) " ] || fail "the window carries the icons '$icons', wanted 16x16 and 32x32"
-  ok "window icon in 16x16 and 32x32"
+  pass "window icon in 16x16 and 32x32"
 
   local class
   class=$(xprop -id "$FRAMOLUX_WINDOW" WM_CLASS | sed -n 's/.*", "\(.*\)"$/\1/p')
   [ "$class" = "$(desktop_value "$entry" StartupWMClass)" ] ||
     fail "the window's class is '$class', the entry's StartupWMClass '$(desktop_value "$entry" StartupWMClass)'"
-  ok "the window's class $class is the entry's StartupWMClass"
+  pass "the window's class $class is the entry's StartupWMClass"
 
   focus "$FRAMOLUX_WINDOW" || fail "the window gets no focus"
   press Return
   framolux_wait_exit 30 || fail "the program did not end within 30 s of Return"
   [ "$FRAMOLUX_EXIT" -eq 0 ] || fail "exit code $FRAMOLUX_EXIT after Return: $(tail -n 20 "$log")"
-  ok "Return ended the program with exit code 0"
+  pass "Return ended the program with exit code 0"
 }

@@ -24,7 +24,7 @@ manifest=$TREE/install_manifest.txt
 unlisted=$(comm -23 <(files_under "$PREFIX") <(sort "$manifest"))
 [ -z "$unlisted" ] || fail "installed but not in install_manifest.txt: $unlisted"
 [ "$(files_under "$PREFIX")" = "$(sort "$manifest")" ] || fail "install_manifest.txt lists files not installed"
-ok "install_manifest.txt lists all $(wc -l <"$manifest") installed files"
+pass "install_manifest.txt lists all $(wc -l <"$manifest") installed files"
 check_installed_tree "$PREFIX" "$PREFIX" "\"$PREFIX/bin/framolux\""
 
 # The desktop entry names the configured prefix, so an install elsewhere is refused before any file lands.
@@ -35,7 +35,7 @@ fi
 # CMake wraps the message; read it as one line.
 tr -s ' \n' '  ' <"$SCRATCH/elsewhere.log" | grep -qF "configured for the prefix $PREFIX, " || fail "no reason given: $(cat "$SCRATCH/elsewhere.log")"
 [ ! -e "$elsewhere" ] || fail "the refused install left: $(files_under "$elsewhere")"
-ok "an install to another prefix is refused, and installs nothing"
+pass "an install to another prefix is refused, and installs nothing"
 
 start_desktop_session "$SCRATCH/x"
 run_from_desktop_entry "$PREFIX/share/applications/$APP_ID.desktop" "$SCRATCH/program.log"
@@ -46,5 +46,5 @@ left=$(files_under "$PREFIX")
 [ -z "$left" ] || fail "the uninstall left: $left"
 own=$(find "$PREFIX" -name '*framolux*')
 [ -z "$own" ] || fail "the uninstall left the program's folders: $own"
-ok "the uninstall removed every file and the program's own folders"
+pass "the uninstall removed every file and the program's own folders"
 echo "install test passed"

@@ -5,14 +5,7 @@
 APP_ID=invalid.framolux.framolux
 ICON_SIZES="16 32 48 64 128 256"
 
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
-
-ok() {
-  echo "ok: $*"
-}
+source "$SOURCE_DIR/scripts/lib/checks.sh"
 
 # The value of KEY in a desktop entry's main group, as written.
 desktop_value() {
@@ -35,7 +28,7 @@ check_installed_tree() {
     cmp -s "$SOURCE_DIR/assets/$picture" "$root/share/framolux/$picture" ||
       fail "$root/share/framolux/$picture is missing or differs from assets/$picture"
   done
-  ok "program and pictures in $root"
+  pass "program and pictures in $root"
 
   local size icon described
   for size in $ICON_SIZES; do
@@ -50,7 +43,7 @@ check_installed_tree() {
       fail "$icon is '$described', wanted a ${size}x${size} palette PNG"
     [ "$colours" -le 256 ] || fail "$icon has $colours colours"
   done
-  ok "icons: palette PNGs of $ICON_SIZES pixels square"
+  pass "icons: palette PNGs of $ICON_SIZES pixels square"
 
   local entry=$root/share/applications/$APP_ID.desktop
   [ -f "$entry" ] || fail "no desktop entry at $entry"
@@ -61,13 +54,13 @@ check_installed_tree() {
     fail "Path= is '$(desktop_value "$entry" Path)', wanted $prefix/share/framolux"
   [ "$(desktop_value "$entry" Exec)" = "$exec" ] || fail "Exec= is '$(desktop_value "$entry" Exec)', wanted $exec"
   [ "$(desktop_value "$entry" Icon)" = framolux ] || fail "Icon= is '$(desktop_value "$entry" Icon)'"
-  ok "desktop entry valid, started in $prefix/share/framolux"
+  pass "desktop entry valid, started in $prefix/share/framolux"
 
   local page=$root/share/man/man6/framolux.6.gz warnings
   [ -f "$page" ] || fail "no manual page at $page"
   warnings=$(gzip -dc "$page" | groff -man -ww -z -Tutf8 2>&1)
   [ -z "$warnings" ] || fail "manual page: $warnings"
-  ok "manual page compressed, formats without warnings"
+  pass "manual page compressed, formats without warnings"
 
   local doc=$root/share/doc/framolux
   [ -f "$doc/copyright" ] || fail "no $doc/copyright"
@@ -75,7 +68,7 @@ check_installed_tree() {
     fail "$doc/copyright is not in the machine-readable format"
   [ "$(changelog_field "$doc/changelog.gz" Version)" = "$VERSION" ] ||
     fail "the changelog's latest entry is $(changelog_field "$doc/changelog.gz" Version), the project $VERSION"
-  ok "copyright and changelog of $VERSION"
+  pass "copyright and changelog of $VERSION"
 
   check_metainfo "$root/share/metainfo/$APP_ID.metainfo.xml" "$(date -u -d "$(changelog_field "$doc/changelog.gz" Date)" +%F)"
 }
@@ -93,5 +86,5 @@ check_metainfo() {
     "$metainfo")
   [ "$id $launchable" = "$APP_ID $APP_ID.desktop" ] || fail "listing id '$id', launchable '$launchable'"
   [ "$release" = "$VERSION $date" ] || fail "the listing's latest release is '$release', wanted '$VERSION $date'"
-  ok "listing validates, names $APP_ID.desktop, release $VERSION of $date"
+  pass "listing validates, names $APP_ID.desktop, release $VERSION of $date"
 }

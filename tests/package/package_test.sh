@@ -29,18 +29,18 @@ for flag in -D_FORTIFY_SOURCE=2 -fstack-protector-strong; do
   [ -z "$unhardened" ] || fail "compiled without $flag: $unhardened"
 done
 grep -qF "\"$SOURCE_DIR/src/" "$TREE/compile_commands.json" || fail "no compilation of src/ in $TREE/compile_commands.json"
-ok "the program's code compiled with -D_FORTIFY_SOURCE=2 and -fstack-protector-strong"
+pass "the program's code compiled with -D_FORTIFY_SOURCE=2 and -fstack-protector-strong"
 
 cpack --config "$TREE/CPackConfig.cmake" -B "$SCRATCH/cpack" >"$SCRATCH/cpack.log" 2>&1 ||
   fail "cpack: $(cat "$SCRATCH/cpack.log")"
 package=$SCRATCH/cpack/framolux_${VERSION}_$(dpkg --print-architecture).deb
 [ -f "$package" ] || fail "no $package; cpack made: $(ls "$SCRATCH/cpack")"
-ok "built $(basename "$package")"
+pass "built $(basename "$package")"
 
 # Every remark counts: errors and warnings, and the infos, which are fixed or overridden with a reason.
 lintian --pedantic --display-info --fail-on error,warning,info,pedantic "$package" >"$SCRATCH/lintian.log" 2>&1 ||
   fail "lintian: $(grep -v 'running with root privileges' "$SCRATCH/lintian.log")"
-ok "lintian --pedantic --display-info: no remark"
+pass "lintian --pedantic --display-info: no remark"
 
 field() {
   dpkg-deb --field "$package" "$1"
@@ -54,7 +54,7 @@ depends=$(field Depends)
 for library in libc6 libqt6core6 libqt6gui6 libqt6widgets6; do
   grep -Eq "(^|, )$library( |,|$)" <<<"$depends" || fail "Depends lacks $library: $depends"
 done
-ok "Depends: $depends"
+pass "Depends: $depends"
 
 dpkg-deb -x "$package" "$SCRATCH/root"
 unexpected=$(cd "$SCRATCH/root" && find . -mindepth 1 -maxdepth 1 ! -name usr)
@@ -76,7 +76,7 @@ installed_by_us=true
 DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends -o DPkg::Lock::Timeout=120 \
   "$package" >"$SCRATCH/apt.log" 2>&1 || fail "apt-get install: $(cat "$SCRATCH/apt.log")"
 [ -x /usr/bin/framolux ] || fail "no /usr/bin/framolux after installing the package"
-ok "installed with apt-get"
+pass "installed with apt-get"
 
 start_desktop_session "$SCRATCH/x"
 run_from_desktop_entry "/usr/share/applications/$APP_ID.desktop" "$SCRATCH/program.log"
@@ -87,5 +87,5 @@ apt-get remove -y -qq -o DPkg::Lock::Timeout=120 framolux >"$SCRATCH/remove.log"
 installed_by_us=false
 left=$(cd "$SCRATCH/root" && find . ! -type d -printf '/%P\n' | while read -r file; do [ ! -e "$file" ] || echo "$file"; done)
 [ -z "$left" ] || fail "files left after removal: $left"
-ok "removed again"
+pass "removed again"
 echo "package test passed"
