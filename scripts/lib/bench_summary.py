@@ -18,8 +18,8 @@ from pathlib import Path
 
 PROGRAMS = ["framolux", "limit", "limit-sync"]
 # A run's first half second holds the start: the first tick covers part of an interval, and the window
-# manager may still be placing the window. Framolux's figure leaves these ticks out; the limit's
-# captions are read only from then on.
+# manager may still be placing the window. Framolux's figure leaves these ticks out; scripts/bench reads
+# the limit's captions only from then on (its SETTLE_SECONDS).
 SETTLE_TICKS = 5
 
 
