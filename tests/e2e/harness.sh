@@ -91,17 +91,28 @@ open_menu() {
   wait_until "$E2E_WAIT" other_windows >/dev/null || fail "Alt+E opened no menu"
 }
 
-# choose_by_mouse ROW: the settings menu clicked open on the menu bar, then its item in ROW (0 at the top)
-# clicked; the four items share the menu's height.
-choose_by_mouse() {
-  local x y w h menu
+# open_menu_by_mouse: the settings menu clicked open on the menu bar.
+open_menu_by_mouse() {
+  local x y w h
   client_area
   read -r x y w h < <(window_inner "$FRAMOLUX_WINDOW")
   xdotool mousemove --sync $((x + 40)) $((y + MENU_HEIGHT / 2)) click 1
-  wait_until "$E2E_WAIT" eval 'menu=$(other_windows)' || fail "a click on the menu bar opened no menu"
-  read -r x y w h < <(window_inner "$menu")
+  wait_until "$E2E_WAIT" other_windows >/dev/null || fail "a click on the menu bar opened no menu"
+}
+
+# click_menu_row ROW: the item in ROW (0 at the top) of the open settings menu clicked; the four items
+# share the menu's height.
+click_menu_row() {
+  local x y w h
+  read -r x y w h < <(window_inner "$(other_windows)")
   xdotool mousemove --sync $((x + w / 2)) $((y + h * (2 * $1 + 1) / 8)) click 1
   wait_until "$E2E_WAIT" eval '! other_windows >/dev/null' || fail "the menu stayed open after a click on row $1"
+}
+
+# choose_by_mouse ROW: the settings menu clicked open, then its item in ROW.
+choose_by_mouse() {
+  open_menu_by_mouse
+  click_menu_row "$1"
 }
 
 # choose KEY: an item of the settings menu by its access key.

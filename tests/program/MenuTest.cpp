@@ -6,6 +6,9 @@
 #include <QMenuBar>
 #include <QTest>
 
+#include <set>
+#include <vector>
+
 namespace {
 
 using MenuTest = ProgramTest;
@@ -135,6 +138,95 @@ TEST_F(MenuTest, StartUpWithoutMarksLetsTheFirstTransparencyChoiceSwitchItOn)
     EXPECT_TRUE(Form1->transparent1->Checked());
     EXPECT_TRUE(Sprite->Transparent());
 }
+
+// Opens the settings drop-down the way a person does: by its access key, or by a click on its title.
+void OpenByAccessKey(ProgramTest&)
+{
+    QTest::keyClick(ToolkitAccess::Window(*Form1).windowHandle(), Qt::Key_E, Qt::AltModifier);
+}
+
+void OpenByMouse(ProgramTest&)
+{
+    QMenuBar& bar = *ToolkitAccess::Window(*Form1).menuBar();
+    QTest::mouseClick(&bar, Qt::LeftButton, Qt::NoModifier, bar.actionGeometry(bar.actions()[0]).center());
+}
+
+struct OpenMenuCase {
+    const char* name;
+    void (*open)(ProgramTest&);
+    // Typed into the open drop-down one after the other, the last one closing it: Escape, or an item's
+    // access key. Right moves to the bar's next drop-down.
+    std::vector<Qt::Key> keys;
+    // A second drop-down beside the settings, for a move along the bar.
+    bool neighbour;
+    int spriteWidth;
+    bool transparent;
+};
+
+void PrintTo(const OpenMenuCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class OpenMenuTest : public ProgramTest, public testing::WithParamInterface<OpenMenuCase> {};
+
+// While a drop-down is open the pump stays in a loop of its own: events keep coming, frames do not.
+// Once it closes, by Escape or by a choice, the animation goes on (a size choice from the corner).
+TEST_P(OpenMenuTest, NoFrameIsDrawnWhileTheMenuIsOpen)
+{
+    const OpenMenuCase& c = GetParam();
+    StartProgram();
+    ShowWindow();
+    TMenuItem neighbour(nullptr), neighbourItem(nullptr);
+    if (c.neighbour) {
+        neighbour.SetCaption("&Other");
+        neighbourItem.SetCaption("&Item");
+        neighbour.Add(&neighbourItem);
+        Form1->MainMenu1->Add(&neighbour);
+    }
+    constexpr int pumpsPerKey = 50;
+    int pumps = 0, frameAtOpen = 0, framesWhileOpen = -1;
+    std::vector<QWidget*> menusSeen;
+    PumpProbe whileOpen([&] {
+        QWidget* menu = QApplication::activePopupWidget();
+        if (menu == nullptr)
+            return;
+        if (pumps++ == 0)
+            frameAtOpen = FrameCount;
+        if (pumps % pumpsPerKey != 0)
+            return;
+        menusSeen.push_back(menu);
+        const std::size_t typed = menusSeen.size();
+        if (typed == c.keys.size())
+            framesWhileOpen = FrameCount - frameAtOpen;
+        if (typed <= c.keys.size())
+            QTest::keyClick(menu->windowHandle(), c.keys[typed - 1]);
+    });
+    bool opened = false;
+    Animate(30, [&](int frame) {
+        if (frame == 10 && !opened) {
+            opened = true;
+            c.open(*this);
+        }
+    });
+    EXPECT_EQ(pumps, pumpsPerKey * int(c.keys.size())) << "the menu closed with the last key, and the animation went on";
+    EXPECT_EQ(std::set(menusSeen.begin(), menusSeen.end()).size(), c.keys.size()) << "each key saw a drop-down of its own";
+    EXPECT_EQ(framesWhileOpen, 0);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_EQ(Sprite->Width(), c.spriteWidth);
+    EXPECT_EQ(Sprite->Transparent(), c.transparent);
+    EXPECT_EQ(FrameCount, 30);
+    EXPECT_EQ(Surface(), ExpectedSurface(30, 30));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Menus, OpenMenuTest,
+    testing::Values(OpenMenuCase{"AccessKeyThenEscape", OpenByAccessKey, {Qt::Key_Escape}, false, 64, true},
+                    OpenMenuCase{"MouseThenEscape", OpenByMouse, {Qt::Key_Escape}, false, 64, true},
+                    OpenMenuCase{"AccessKeyThenSizeChoice", OpenByAccessKey, {Qt::Key_S}, false, 32, true},
+                    OpenMenuCase{"MouseThenTransparencyChoice", OpenByMouse, {Qt::Key_T}, false, 64, false},
+                    OpenMenuCase{"AlongTheBarThenEscape", OpenByAccessKey, {Qt::Key_Right, Qt::Key_Escape}, true, 64, true}),
+    [](const testing::TestParamInfo<OpenMenuCase>& row) { return std::string(row.param.name); });
 
 struct SizeCase {
     const char* name;

@@ -4,6 +4,7 @@
 #include "CriticalBox.h"
 #include "Exception.h"
 #include "FormPort.h"
+#include "MenuLoop.h"
 #include "ToolkitAccess.h"
 
 #include <QAbstractEventDispatcher>
@@ -143,6 +144,8 @@ void TApplication::ProcessMessages()
     // The end of a frame: its pictures go to the window system before the next frame starts.
     FlushForms();
     QApplication::processEvents(QEventLoop::AllEvents);
+    // A menu opened in this pump is modal: no frame is drawn until it closes, and ticks meanwhile count none.
+    WaitWhileMenuOpen();
     FlushForms();
     if (pumpObserver_ != nullptr)
         pumpObserver_->PumpFinished();

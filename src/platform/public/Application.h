@@ -42,7 +42,8 @@ public:
 
     // Shows the main form in its WindowState and dispatches events until Terminate; then returns.
     void Run();
-    // Handles every pending event and returns without waiting for one.
+    // Handles every pending event and returns without waiting for one; a menu opened meanwhile is modal,
+    // and the call returns once it has closed.
     void ProcessMessages();
     // The observer hears of every ProcessMessages: first thing, and last; nullptr removes it.
     void SetPumpObserver(PumpObserver* observer) { pumpObserver_ = observer; }
