@@ -1,7 +1,7 @@
 // The picture reader's view of a file's bytes: every read checks the bytes left first.
 #pragma once
 
-#include "BmpReader.h"
+#include "BmpError.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -6,13 +6,12 @@
 // embedded JPEG and PNG, OS/2 Huffman 1D and 64 bits per pixel. Colour profiles are not applied.
 #pragma once
 
-#include "Exception.h"
+#include "BmpError.h"
 #include "PixelBuffer.h"
 
 #include <cstdint>
 #include <span>
 #include <string>
-#include <utility>
 
 namespace BmpLimits {
 // 8192 x 8192: far larger than any screen this program draws on, and its 256 MiB of pixels is still an
@@ -23,17 +22,6 @@ inline constexpr std::uint64_t MaxPixelCount = std::uint64_t{1} << 26;
 // No file the reader accepts is larger, so a larger one is refused before any of it is read.
 inline constexpr std::uint64_t MaxFileBytes = MaxPixelCount * 4 + (std::uint64_t{16} << 20);
 } // namespace BmpLimits
-
-// A file the reader refuses. Message() is one of the failure texts the user sees;
-// Detail() names the defect precisely, for logs and for bmpdump.
-class BmpError : public Exception {
-public:
-    BmpError(const std::string& message, std::string detail) : Exception(message), detail_(std::move(detail)) {}
-    const std::string& Detail() const { return detail_; }
-
-private:
-    std::string detail_;
-};
 
 // Decodes a whole file's bytes, top row first. An empty span gives an empty picture.
 // Throws BmpError with FailureText::StreamReadError (the bytes end within a part the headers announce),
