@@ -172,6 +172,16 @@ TEST(Draw, KeyFollowsTheCurrentPixelsAndKeyColour)
     EXPECT_EQ(AllPixels(grid), (std::vector<Pixel>{W, W}));
 }
 
+// The window's surface follows the client area; after a large window a small one holds only its own pixels.
+TEST(PixelBuffer, ResizeKeepsTheOverlapAndGivesMemoryBackWhenItShrinks)
+{
+    PixelBuffer grid = Grid(3, {R, G, B, W, K, R});
+    grid.Resize(640, 480, K);
+    grid.Resize(2, 1, K);
+    EXPECT_EQ(AllPixels(grid), (std::vector<Pixel>{R, G}));
+    EXPECT_EQ(grid.CapacityInBytes(), 2 * sizeof(Pixel));
+}
+
 TEST(Draw, DrawingIntoABufferLoadedFromTheSameFileLeavesTheSpriteAlone)
 {
     auto sprite = Picture("same", 2, {R, B, B, G});

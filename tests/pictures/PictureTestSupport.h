@@ -29,13 +29,6 @@ Outcome OutcomeOf(Load&& load)
     }
 }
 
-// True for the texts a picture that fails to decode may report.
-inline bool IsDecodeFailureText(const std::string& message)
-{
-    return message == FailureText::StreamReadError || message == FailureText::InvalidBitmap ||
-           message == FailureText::OutOfMemory;
-}
-
 using fixture::AllPixels;
 
 // A name fit for a parameterised test: every character but letters and digits becomes '_'.

@@ -7,13 +7,17 @@
 namespace {
 
 thread_local std::size_t failFrom = 0; // 0: nothing fails
+thread_local std::size_t spare = 0;    // large allocations still to succeed
 std::size_t refused = 0;
 
 void* Allocate(std::size_t size)
 {
     if (failFrom != 0 && size >= failFrom) {
-        ++refused;
-        throw std::bad_alloc();
+        if (spare == 0) {
+            ++refused;
+            throw std::bad_alloc();
+        }
+        --spare;
     }
     // malloc(0) may return null; operator new must not.
     if (void* block = std::malloc(size != 0 ? size : 1))
@@ -23,9 +27,10 @@ void* Allocate(std::size_t size)
 
 } // namespace
 
-FailingAllocations::FailingAllocations(std::size_t bytes)
+FailingAllocations::FailingAllocations(std::size_t bytes, std::size_t spared)
 {
     failFrom = bytes;
+    spare = spared;
 }
 
 FailingAllocations::~FailingAllocations()

@@ -200,10 +200,12 @@ void SetPalette(BmpHeader& header, const InfoHeader& info, BmpCursor& cursor)
     const std::uint64_t announced = info.colorsUsed != 0 ? info.colorsUsed : std::uint64_t{1} << header.bitCount;
     const std::uint64_t room = (header.pixelOffset - cursor.Offset()) / entryBytes;
     const std::size_t entries = std::size_t(std::min(announced, room));
-    const auto table = cursor.Take(entries * entryBytes, "colour table");
+    // No index reaches beyond 255: the entries after it must be in the file but are not read.
+    const std::size_t used = std::min(entries, header.palette.size());
+    const auto table = cursor.Take(used * entryBytes, "colour table");
+    cursor.Skip((entries - used) * entryBytes, "colour table");
 
     header.palette.fill(PixelOf(clBlack));
-    const std::size_t used = std::min(entries, header.palette.size());
     for (std::size_t i = 0; i < used; ++i) {
         const auto* entry = table.data() + i * entryBytes;
         header.palette[i] = PixelOf(RGB(entry[2], entry[1], entry[0]));
@@ -215,6 +217,12 @@ void SetPalette(BmpHeader& header, const InfoHeader& info, BmpCursor& cursor)
 BmpChannel::BmpChannel(std::uint32_t mask)
     : mask_(mask), shift_(mask == 0 ? 0 : unsigned(std::countr_zero(mask))), max_(mask >> shift_)
 {
+}
+
+std::uint64_t UncompressedDataBytes(const BmpHeader& header)
+{
+    // The pixel count is within BmpLimits::MaxPixelCount, so these products stay far below 2^64.
+    return header.RowStride() * std::uint64_t(header.height - 1) + header.RowBytes();
 }
 
 BmpHeader ReadBmpHeader(BmpCursor& cursor, std::uint64_t maxPixelCount)

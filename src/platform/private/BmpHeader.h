@@ -5,6 +5,7 @@
 #include "PixelBuffer.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 enum class BmpEncoding {
@@ -61,6 +62,14 @@ struct BmpHeader {
     }
 };
 
+// The most bytes ReadBmpHeader reads (takes, rather than skips): the 14-byte file header, the largest
+// info header, the masks after a short one and the colour table's first 256 entries. The first this
+// many bytes of a file are all that its headers need, however long the file.
+inline constexpr std::size_t kMaxHeaderBytes = 14 + 124 + 16 + 256 * 4;
+
 // Reads the file header, the info header, the channel masks and the colour table, in that order.
 // Refuses what the reader cannot or will not decode, a picture above maxPixelCount included.
 BmpHeader ReadBmpHeader(BmpCursor& cursor, std::uint64_t maxPixelCount);
+
+// Bytes of an uncompressed picture's pixel data: every row but the last with its padding.
+std::uint64_t UncompressedDataBytes(const BmpHeader& header);

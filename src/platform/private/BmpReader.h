@@ -20,7 +20,7 @@ namespace BmpLimits {
 // bytes backs (a few bytes can leave the whole picture undefined).
 inline constexpr std::uint64_t MaxPixelCount = std::uint64_t{1} << 26;
 // The largest picture at 32 bits per pixel, plus room for headers, colour tables and embedded profiles.
-// No file the reader accepts is larger, so a larger one is refused before it is read.
+// No file the reader accepts is larger, so a larger one is refused before any of it is read.
 inline constexpr std::uint64_t MaxFileBytes = MaxPixelCount * 4 + (std::uint64_t{16} << 20);
 } // namespace BmpLimits
 
@@ -42,7 +42,8 @@ private:
 // that no single run spends long filling pixels.
 PixelBuffer DecodeBmp(std::span<const std::uint8_t> bytes, std::uint64_t maxPixelCount = BmpLimits::MaxPixelCount);
 
-// Opens the file by the name as given (relative names against the current folder) and decodes it.
-// A file that cannot be opened or is not a regular file fails with "Cannot open file <name>";
+// Opens the file by the name as given (relative names against the current folder) and decodes it,
+// reading the headers first and then only the pixel data, so that a picture the headers refuse is
+// never read. A file that cannot be opened or is not a regular file fails with "Cannot open file <name>";
 // a read error with FailureText::StreamReadError; a file above BmpLimits::MaxFileBytes with ::InvalidBitmap.
 PixelBuffer ReadBmpFile(const std::string& fileName);

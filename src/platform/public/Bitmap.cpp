@@ -3,6 +3,10 @@
 
 #include "BmpReader.h"
 #include "Canvas.h"
+#include "Exception.h"
+
+#include <cassert>
+#include <new>
 
 // The picture's own surface: whatever is drawn on it changes the picture's pixels.
 class BitmapCanvas final : public TCanvas {
@@ -16,31 +20,74 @@ private:
     TBitmap& owner_;
 };
 
+namespace {
+
+void DeriveMask(KeyMask& mask, const PixelBuffer& pixels, TColor key)
+{
+    const Pixel keyed = PixelOf(key);
+    const std::size_t count = mask.Keep.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        const bool isKey = pixels.Data()[i] == keyed;
+        mask.Keep[i] = isKey ? ~Pixel{0} : Pixel{0};
+        mask.Add[i] = isKey ? Pixel{0} : pixels.Data()[i];
+    }
+}
+
+// In vectors of their own, made before anything changes: a failure leaves the picture as it was, and
+// the vectors they replace give all their memory back, however much larger the last picture was.
+KeyMask MakeMask(const PixelBuffer& pixels, TColor key)
+{
+    const std::size_t count = std::size_t(pixels.Width()) * std::size_t(pixels.Height());
+    KeyMask mask;
+    try {
+        mask.Keep.resize(count);
+        mask.Add.resize(count);
+    } catch (const std::bad_alloc&) {
+        throw Exception(FailureText::OutOfMemory);
+    }
+    DeriveMask(mask, pixels, key);
+    return mask;
+}
+
+} // namespace
+
 TBitmap::TBitmap() : canvas_(std::make_unique<BitmapCanvas>(*this)) {}
 
 TBitmap::~TBitmap() = default;
 
 void TBitmap::LoadFromFile(const std::string& fileName)
 {
-    pixels_ = ReadBmpFile(fileName);
-    PixelsChanged();
+    PixelBuffer loaded = ReadBmpFile(fileName);
+    KeyMask mask = Keyed() ? MakeMask(loaded, *transparentColor_) : KeyMask{};
+    pixels_ = std::move(loaded);
+    mask_ = std::move(mask);
+    maskStale_ = false;
+}
+
+void TBitmap::ChangeKeying(bool transparent, std::optional<TColor> color)
+{
+    const bool keyed = transparent && color.has_value();
+    if (!keyed)
+        mask_ = KeyMask{};
+    else if (!Keyed() || *color != *transparentColor_) {
+        mask_ = MakeMask(pixels_, *color);
+        maskStale_ = false;
+    }
+    transparent_ = transparent;
+    transparentColor_ = color;
 }
 
 const KeyMask& TBitmap::Mask() const
 {
-    const TColor key = transparentColor_.value_or(0);
-    if (maskPixelsVersion_ == pixelsVersion_ && maskColor_ == key)
-        return mask_;
-    const std::size_t count = std::size_t(pixels_.Width()) * std::size_t(pixels_.Height());
-    mask_.Keep.resize(count);
-    mask_.Add.resize(count);
-    const Pixel keyed = PixelOf(key);
-    for (std::size_t i = 0; i < count; ++i) {
-        const bool isKey = pixels_.Data()[i] == keyed;
-        mask_.Keep[i] = isKey ? ~Pixel{0} : Pixel{0};
-        mask_.Add[i] = isKey ? Pixel{0} : pixels_.Data()[i];
+    assert(Keyed());
+    if (maskStale_) {
+        DeriveMask(mask_, pixels_, *transparentColor_);
+        maskStale_ = false;
     }
-    maskPixelsVersion_ = pixelsVersion_;
-    maskColor_ = key;
     return mask_;
+}
+
+std::size_t TBitmap::HeldBytes() const
+{
+    return pixels_.CapacityInBytes() + (mask_.Keep.capacity() + mask_.Add.capacity()) * sizeof(Pixel);
 }

@@ -4,7 +4,7 @@
 #include "Color.h"
 #include "PixelBuffer.h"
 
-#include <cstdint>
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -26,7 +26,8 @@ public:
     TBitmap(const TBitmap&) = delete;
     TBitmap& operator=(const TBitmap&) = delete;
 
-    // Takes the file's size and pixels; on failure throws and keeps the previous ones.
+    // Takes the file's size and pixels; on failure throws and keeps the previous ones. A load that
+    // cannot finish, for want of memory for the key mask too, changes nothing.
     // A zero-length file gives an empty picture.
     void LoadFromFile(const std::string& fileName);
 
@@ -36,30 +37,36 @@ public:
 
     TCanvas* Canvas() { return canvas_.get(); }
 
+    // A picture that becomes keyed gets its mask here, so that no draw has to allocate; the change
+    // fails with "Out of memory", changing nothing, where the mask does not fit. One that stops being
+    // keyed gives the mask's memory back.
     bool Transparent() const { return transparent_; }
-    void SetTransparent(bool transparent) { transparent_ = transparent; }
+    void SetTransparent(bool transparent) { ChangeKeying(transparent, transparentColor_); }
     // No key colour until one is set.
     std::optional<TColor> TransparentColor() const { return transparentColor_; }
-    void SetTransparentColor(TColor color) { transparentColor_ = color; }
+    void SetTransparentColor(TColor color) { ChangeKeying(transparent_, color); }
 
     const PixelBuffer& Pixels() const { return pixels_; }
     // True when a draw keys out pixels: transparent with a key colour chosen.
     bool Keyed() const { return transparent_ && transparentColor_.has_value(); }
-    // The mask for the current pixels and key colour; derived again only after one of them changed.
+    // The mask of a keyed picture for its current pixels. Never allocates: after a draw on the picture
+    // it is derived again in the memory it has.
     const KeyMask& Mask() const;
+    // Memory held for the pixels and the mask, which follows the picture's size down as well as up.
+    std::size_t HeldBytes() const;
 
 private:
     friend class BitmapCanvas;
     PixelBuffer& MutablePixels() { return pixels_; }
-    void PixelsChanged() { ++pixelsVersion_; }
+    void PixelsChanged() { maskStale_ = true; }
+    void ChangeKeying(bool transparent, std::optional<TColor> color);
 
     PixelBuffer pixels_;
     std::unique_ptr<TCanvas> canvas_;
     bool transparent_ = false;
     std::optional<TColor> transparentColor_;
 
-    std::uint64_t pixelsVersion_ = 0;
+    // Sized for the pixels while the picture is keyed, empty otherwise.
     mutable KeyMask mask_;
-    mutable std::uint64_t maskPixelsVersion_ = ~std::uint64_t{0};
-    mutable TColor maskColor_ = 0;
+    mutable bool maskStale_ = false;
 };

@@ -30,6 +30,7 @@ public:
     Pixel* Data() { return pixels_.data(); }
     const Pixel* Data() const { return pixels_.data(); }
     std::size_t SizeInBytes() const { return pixels_.size() * sizeof(Pixel); }
+    std::size_t CapacityInBytes() const { return pixels_.capacity() * sizeof(Pixel); }
 
     // New size; the overlapping part keeps its pixels, the rest is filled.
     void Resize(int width, int height, Pixel fill);
