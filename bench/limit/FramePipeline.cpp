@@ -1,35 +1,40 @@
 #include "FramePipeline.h"
 
+#include <poll.h>
+
 namespace {
 
-Bool IsCompletionOfType(Display*, XEvent* event, XPointer type)
-{
-    return event->type == *reinterpret_cast<const int*>(type) ? True : False;
-}
+// Tries at the events already arrived before the wait blocks on the connection.
+constexpr int kSpins = 16;
+// A blocking wait wakes this often even without data, a guard against a wake-up Xlib swallowed.
+constexpr int kPollMilliseconds = 100;
 
 } // namespace
 
-FramePipeline::FramePipeline(Display* display, int frames, int width, int height)
-    : display_(display), completionType_(XShmGetEventBase(display) + ShmCompletion), inFlight_(std::size_t(frames), false)
+FramePipeline::FramePipeline(Display* display, int segments, int width, int height)
+    : display_(display),
+      completionType_(XShmGetEventBase(display) + ShmCompletion),
+      ledger_(segments, segments > 1 ? segments / 2 : 1)
 {
-    for (int i = 0; i < frames; ++i)
-        frames_.push_back(std::make_unique<ShmImage>(display, width, height));
+    for (int i = 0; i < segments; ++i)
+        segments_.push_back(std::make_unique<ShmImage>(display, width, height));
 }
 
-const ShmImage& FramePipeline::Acquire()
+PixelView FramePipeline::Acquire()
 {
-    current_ = (current_ + 1) % frames_.size();
-    WaitUntilCopied(current_);
-    return *frames_[current_];
+    const int segment = ledger_.Next();
+    if (!ledger_.IsRead(segment))
+        WaitUntilRead(segment);
+    return segments_[std::size_t(segment)]->Pixels();
 }
 
-void FramePipeline::Present(Window window, GC gc, int x, int y, bool wait)
+void FramePipeline::Present(Window window, GC gc, int x, int y, int width, int height, bool wait)
 {
-    const ShmImage& frame = *frames_[current_];
-    frame.Put(window, gc, 0, 0, x, y, frame.Width(), frame.Height(), true);
-    inFlight_[current_] = true;
+    const int segment = ledger_.Next();
+    const bool notify = ledger_.Put();
+    segments_[std::size_t(segment)]->Put(window, gc, 0, 0, x, y, width, height, notify);
     if (wait)
-        WaitUntilCopied(current_);
+        WaitUntilRead(segment);
 }
 
 bool FramePipeline::TakeCompletion(const XEvent& event)
@@ -37,17 +42,23 @@ bool FramePipeline::TakeCompletion(const XEvent& event)
     if (event.type != completionType_)
         return false;
     const auto& completion = reinterpret_cast<const XShmCompletionEvent&>(event);
-    for (std::size_t i = 0; i < frames_.size(); ++i)
-        if (frames_[i]->Segment() == completion.shmseg)
-            inFlight_[i] = false;
+    for (std::size_t i = 0; i < segments_.size(); ++i)
+        if (segments_[i]->Segment() == completion.shmseg)
+            ledger_.Completed(int(i));
     return true;
 }
 
-void FramePipeline::WaitUntilCopied(std::size_t frame)
+void FramePipeline::WaitUntilRead(int segment)
 {
-    while (inFlight_[frame]) {
+    XFlush(display_);
+    for (int tries = 0; !ledger_.IsRead(segment); ++tries) {
+        if (tries >= kSpins) {
+            pollfd connection{ConnectionNumber(display_), POLLIN, 0};
+            poll(&connection, 1, kPollMilliseconds);
+        }
+        // Reads what has arrived without blocking; other events go to the queue.
         XEvent event;
-        XIfEvent(display_, &event, IsCompletionOfType, reinterpret_cast<XPointer>(&completionType_));
-        TakeCompletion(event);
+        while (XCheckTypedEvent(display_, completionType_, &event))
+            TakeCompletion(event);
     }
 }

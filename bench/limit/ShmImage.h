@@ -11,8 +11,11 @@ bool HasProjectPixelLayout(Display* display);
 
 class ShmImage {
 public:
-    // Throws std::runtime_error when the segment cannot be made or attached.
+    // At least width x height pixels, rows rounded up to whole 64-byte cache lines (kRowPixels), so
+    // that every row starts aligned. Throws std::runtime_error when the segment cannot be made or attached.
     ShmImage(Display* display, int width, int height);
+
+    static constexpr int kRowPixels = 16;
     ~ShmImage();
     ShmImage(const ShmImage&) = delete;
     ShmImage& operator=(const ShmImage&) = delete;

@@ -1,0 +1,17 @@
+// The one pass that composes a frame's box: the scenery under it with the sprite keyed over it, written
+// once into the shared memory the server reads the box from.
+#pragma once
+
+#include "KeyedSprite.h"
+#include "PixelView.h"
+#include "Rect.h"
+
+// Composes box (in scenery coordinates) into out, row for row: the sprite's pixels where they are drawn
+// and (spriteX, spriteY) places them, the scenery's everywhere else. The box's pixels lie inside the
+// scenery, and each scenery row is readable kSlackPixels past the box; the sprite lies within the box,
+// at most one pixel from its top-left corner; out's rows are 64-byte aligned, with room for the box's
+// width rounded up to 16 pixels. The pixels go out with streaming stores: the server, not this
+// process, reads them next, so they need not pass through this CPU's cache.
+void ComposeBox(const PixelView& scenery, const TRect& box, int spriteX, int spriteY, const KeyedSprite& sprite,
+                const PixelView& out);
+
