@@ -10,8 +10,9 @@
 // and (spriteX, spriteY) places them, the scenery's everywhere else. The box's pixels lie inside the
 // scenery, and each scenery row is readable kSlackPixels past the box; the sprite lies within the box,
 // at most one pixel from its top-left corner; out's rows are 64-byte aligned, with room for the box's
-// width rounded up to 16 pixels. The pixels go out with streaming stores: the server, not this
-// process, reads them next, so they need not pass through this CPU's cache.
+// width rounded up to 16 pixels. The pixels go out with streaming stores (eight at a time where the CPU
+// has AVX2): the server, not this process, reads them next, so they need not pass through this CPU's
+// cache.
 void ComposeBox(const PixelView& scenery, const TRect& box, int spriteX, int spriteY, const KeyedSprite& sprite,
                 const PixelView& out);
 

@@ -60,5 +60,5 @@ int RingSegments(const LimitOptions& options)
         return 1;
     if (options.segments > 0)
         return options.segments;
-    return std::max(8, 2 * options.batch);
+    return std::max(kDefaultSegments, 2 * options.batch);
 }

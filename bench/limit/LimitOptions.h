@@ -22,6 +22,10 @@ inline constexpr const char* kLimitUsage =
 // Throws std::invalid_argument naming the offending argument.
 LimitOptions ParseLimitOptions(std::span<const char* const> arguments);
 
-// The segments of the ring: one when every frame waits; else as asked, by default eight, or two batches'
-// worth, so that a segment comes round only after the server has had a whole batch to read it.
+// The segments of the ring: one when every frame waits; else as asked, by default kDefaultSegments, or two
+// batches' worth, so that a segment comes round only after the server has had a whole batch to read it.
 int RingSegments(const LimitOptions& options);
+
+// Measured for the normal sprite: 16 segments gave a seventh more frames than 8, 32 a fifth more, 64 no
+// more than 32; the large sprite ran the same from 8 to 32 (within the runs' spread).
+inline constexpr int kDefaultSegments = 32;

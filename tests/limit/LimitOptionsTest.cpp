@@ -73,8 +73,9 @@ TEST_P(RingSegmentsTest, RingHasThisManySegments)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, RingSegmentsTest,
-                         testing::Values(RingCase{"Pipelined", {}, 8}, RingCase{"SmallBatchKeepsEight", {"--batch", "3"}, 8},
-                                         RingCase{"TwoBatchesWorth", {"--batch", "16"}, 32},
+                         testing::Values(RingCase{"Pipelined", {}, kDefaultSegments},
+                                         RingCase{"SmallBatchKeepsTheDefault", {"--batch", "3"}, kDefaultSegments},
+                                         RingCase{"TwoBatchesWorth", {"--batch", "40"}, 80},
                                          RingCase{"AsAsked", {"--batch", "16", "--segments", "5"}, 5},
                                          RingCase{"SyncWaitsOnOne", {"--sync", "--segments", "5"}, 1}),
                          [](const testing::TestParamInfo<RingCase>& row) { return row.param.name; });
