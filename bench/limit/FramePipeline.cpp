@@ -37,6 +37,12 @@ void FramePipeline::Present(Window window, GC gc, int x, int y, int width, int h
         WaitUntilRead(segment);
 }
 
+void FramePipeline::Send()
+{
+    XFlush(display_);
+    sentPuts_ = ledger_.Puts();
+}
+
 bool FramePipeline::TakeCompletion(const XEvent& event)
 {
     if (event.type != completionType_)
@@ -50,15 +56,30 @@ bool FramePipeline::TakeCompletion(const XEvent& event)
 
 void FramePipeline::WaitUntilRead(int segment)
 {
-    XFlush(display_);
+    if (ledger_.AnsweringPut(segment) > sentPuts_)
+        Send();
     for (int tries = 0; !ledger_.IsRead(segment); ++tries) {
         if (tries >= kSpins) {
             pollfd connection{ConnectionNumber(display_), POLLIN, 0};
             poll(&connection, 1, kPollMilliseconds);
         }
-        // Reads what has arrived without blocking; other events go to the queue.
+        // Reads what has arrived without blocking and without sending.
+        XEventsQueued(display_, QueuedAfterReading);
+        TakeArrived();
+    }
+    // XPutBackEvent puts an event at the head of the queue: the last one held goes back first.
+    for (auto event = held_.rbegin(); event != held_.rend(); ++event)
+        XPutBackEvent(display_, &*event);
+    held_.clear();
+}
+
+void FramePipeline::TakeArrived()
+{
+    // XNextEvent neither reads nor sends while the queue holds events.
+    while (XEventsQueued(display_, QueuedAlready) > 0) {
         XEvent event;
-        while (XCheckTypedEvent(display_, completionType_, &event))
-            TakeCompletion(event);
+        XNextEvent(display_, &event);
+        if (!TakeCompletion(event))
+            held_.push_back(event);
     }
 }

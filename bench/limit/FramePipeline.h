@@ -22,13 +22,23 @@ public:
     // Takes a completion event that the event pump met; false for any other event.
     bool TakeCompletion(const XEvent& event);
 
+    // Sends the queued requests to the server.
+    void Send();
+    // The puts queued since the last send.
+    std::uint64_t Unsent() const { return ledger_.Puts() - sentPuts_; }
+
 private:
-    // Sends what is queued and takes completion events until the segment is read: a few tries at what
-    // has arrived, then a blocking wait on the connection. Every other event stays queued for the pump.
+    // Takes completion events until the segment is read: a few tries at what has arrived, then a
+    // blocking wait on the connection. It sends only if the put that answers is still queued, so that a
+    // batch goes out whole. Every other event goes back to the queue for the pump, in its order.
     void WaitUntilRead(int segment);
+    // Moves the events that have arrived off the queue: completions taken, the rest kept in held_.
+    void TakeArrived();
 
     Display* display_;
     int completionType_;
     std::vector<std::unique_ptr<ShmImage>> segments_;
     PutLedger ledger_;
+    std::uint64_t sentPuts_ = 0;
+    std::vector<XEvent> held_;
 };

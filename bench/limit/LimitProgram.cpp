@@ -41,7 +41,9 @@ int LimitProgram::Run()
         }
         const Clock::time_point now = Clock::now();
         if (running_ && now - lastPump_ >= kPumpInterval) {
-            Send();
+            // The frames of a batch begun more than the interval ago go out now.
+            if (pipeline_.Unsent() > 0)
+                pipeline_.Send();
             PumpArrived();
             lastPump_ = now;
         }
@@ -61,16 +63,8 @@ void LimitProgram::Frame()
     pipeline_.Present(window_.Id(), window_.Gc(), box.Left, box.Top, int(box.Width()), int(box.Height()),
                       options_.sync);
     ++frames_;
-    if (++unsent_ >= options_.batch)
-        Send();
-}
-
-void LimitProgram::Send()
-{
-    if (unsent_ == 0)
-        return;
-    XFlush(display_);
-    unsent_ = 0;
+    if (pipeline_.Unsent() >= std::uint64_t(options_.batch))
+        pipeline_.Send();
 }
 
 void LimitProgram::PumpArrived()

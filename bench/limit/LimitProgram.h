@@ -24,8 +24,6 @@ public:
 
 private:
     void Frame();
-    // Sends the frames queued since the last send.
-    void Send();
     // Handles the events that have arrived, without sending.
     void PumpArrived();
     void PumpPending();
@@ -52,7 +50,6 @@ private:
     Clock::time_point lastTick_;
     Clock::time_point lastPump_;
     std::int64_t frames_ = 0;
-    int unsent_ = 0;
     bool running_ = false;
     bool buttonDown_ = false;
     bool quit_ = false;

@@ -20,6 +20,12 @@ bool PutLedger::Put()
     return ask;
 }
 
+std::uint64_t PutLedger::AnsweringPut(int segment) const
+{
+    const auto every = std::uint64_t(putsPerCompletion_);
+    return (lastPut_[std::size_t(segment)] + every - 1) / every * every;
+}
+
 void PutLedger::Completed(int segment)
 {
     std::uint64_t& asked = asked_[std::size_t(segment)];

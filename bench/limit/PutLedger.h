@@ -20,6 +20,11 @@ public:
     bool IsRead(int segment) const { return lastPut_[std::size_t(segment)] <= readUpTo_; }
     // Records a put from Next(); true when it asks for a completion.
     bool Put();
+    // How many puts were recorded.
+    std::uint64_t Puts() const { return puts_; }
+    // The number of the put whose completion will tell that the segment has been read: its last put or
+    // the first one after it that asks.
+    std::uint64_t AnsweringPut(int segment) const;
     // Takes a completion for a put from the segment.
     void Completed(int segment);
 

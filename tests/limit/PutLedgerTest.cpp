@@ -1,5 +1,5 @@
 // The ring's bookkeeping against a server that reads puts in order and answers only the completions
-// asked for: a segment counts as read only once it is, and a wait can always be answered.
+// asked for: a segment counts as read only once it is, and a wait is answered by a put already made.
 #include "PutLedger.h"
 
 #include <gtest/gtest.h>
@@ -54,8 +54,13 @@ TEST_P(PutLedgerTest, EverySegmentComesRoundReadAfterWaitsTheServerCanAnswer)
     constexpr int kPuts = 200;
     for (int put = 1; put <= kPuts; ++put) {
         const int segment = ledger.Next();
-        while (!ledger.IsRead(segment))
+        while (!ledger.IsRead(segment)) {
+            // The client sends up to the answering put and waits: it must be one already put, and the
+            // segment must count as read once the server has read that far.
+            ASSERT_LT(ledger.AnsweringPut(segment), std::uint64_t(put)) << "put " << put << " waits on a later put";
+            ASSERT_LT(server.ReadUpTo(), ledger.AnsweringPut(segment)) << "put " << put << " waits though answered";
             ASSERT_TRUE(server.ReadOne(ledger)) << "put " << put << " waits for a completion nobody asked for";
+        }
         ASSERT_LE(lastPut[std::size_t(segment)], server.ReadUpTo()) << "put " << put << " overwrites unread pixels";
         const bool ask = ledger.Put();
         asked += ask ? 1 : 0;
