@@ -1,5 +1,7 @@
 #include "BoxComposer.h"
 
+#include <cstdint>
+
 #if defined(__SSE2__)
 #include <immintrin.h>
 #endif
@@ -8,27 +10,54 @@ namespace {
 
 using ComposeRow = void (*)(const Pixel* under, const Pixel* over, Pixel* to, int width);
 
-// Keyed pixels are all zero, so a row is the sprite's pixels or-ed over the scenery's where not drawn.
+Pixel Composed(Pixel under, Pixel over)
+{
+    return (over & KeyedSprite::kDrawnBit) != 0 ? over : under;
+}
+
 #if defined(__SSE2__)
+// Keyed pixels are all zero, so the vectors or the sprite's pixels over the scenery's where not drawn.
+// The pixels before the first aligned vector and after the last whole one go out one by one, streamed
+// too: a box row is rarely a whole number of vectors, nor does it start on one.
+void StreamComposed(Pixel* to, Pixel under, Pixel over)
+{
+    _mm_stream_si32(reinterpret_cast<int*>(to), int(Composed(under, over)));
+}
+
+bool IsAligned(const Pixel* to, std::uintptr_t bytes)
+{
+    return reinterpret_cast<std::uintptr_t>(to) % bytes == 0;
+}
+
 void ComposeRowSse2(const Pixel* under, const Pixel* over, Pixel* to, int width)
 {
-    for (int x = 0; x < width; x += 4) {
+    int x = 0;
+    for (; x < width && !IsAligned(to + x, sizeof(__m128i)); ++x)
+        StreamComposed(to + x, under[x], over[x]);
+    for (; x + 4 <= width; x += 4) {
         const __m128i u = _mm_loadu_si128(reinterpret_cast<const __m128i*>(under + x));
         const __m128i o = _mm_loadu_si128(reinterpret_cast<const __m128i*>(over + x));
         const __m128i drawn = _mm_srai_epi32(o, 31);
         _mm_stream_si128(reinterpret_cast<__m128i*>(to + x), _mm_or_si128(o, _mm_andnot_si128(drawn, u)));
     }
+    for (; x < width; ++x)
+        StreamComposed(to + x, under[x], over[x]);
 }
 
 // The same at twice the width: measured a fifth faster for the large sprite, whose frames the pass paces.
 __attribute__((target("avx2"))) void ComposeRowAvx2(const Pixel* under, const Pixel* over, Pixel* to, int width)
 {
-    for (int x = 0; x < width; x += 8) {
+    int x = 0;
+    for (; x < width && !IsAligned(to + x, sizeof(__m256i)); ++x)
+        StreamComposed(to + x, under[x], over[x]);
+    for (; x + 8 <= width; x += 8) {
         const __m256i u = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(under + x));
         const __m256i o = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(over + x));
         const __m256i drawn = _mm256_srai_epi32(o, 31);
         _mm256_stream_si256(reinterpret_cast<__m256i*>(to + x), _mm256_or_si256(o, _mm256_andnot_si256(drawn, u)));
     }
+    for (; x < width; ++x)
+        StreamComposed(to + x, under[x], over[x]);
 }
 
 ComposeRow FastestComposeRow()
@@ -40,7 +69,7 @@ ComposeRow FastestComposeRow()
 void ComposeRowPlain(const Pixel* under, const Pixel* over, Pixel* to, int width)
 {
     for (int x = 0; x < width; ++x)
-        to[x] = (over[x] & KeyedSprite::kDrawnBit) != 0 ? over[x] : under[x];
+        to[x] = Composed(under[x], over[x]);
 }
 
 ComposeRow FastestComposeRow()

@@ -3,7 +3,7 @@
 KeyedSprite::KeyedSprite(const PixelBuffer& picture, TColor key, bool opaque)
     : width_(picture.Width()),
       height_(picture.Height()),
-      stride_(std::size_t(picture.Width()) + 2 + kSlackPixels),
+      stride_(std::size_t(picture.Width()) + 2),
       framed_(stride_ * std::size_t(picture.Height() + 2), Pixel{0})
 {
     for (int y = 0; y < height_; ++y)

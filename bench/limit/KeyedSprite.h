@@ -15,12 +15,9 @@ public:
     int Width() const { return width_; }
     int Height() const { return height_; }
 
-    // Row y of the sprite from column -1 on: row -1 and row Height() and every pixel left and right of
-    // the picture, up to at least kSlackPixels past its right edge, are keyed.
+    // Row y of the sprite, readable from column -1 to column Width(): row -1, row Height() and the
+    // columns either side of the picture are keyed.
     const Pixel* Row(int y) const { return framed_.data() + std::size_t(y + 1) * stride_ + 1; }
-
-    // How many keyed pixels follow a row, so that a pass may read whole vectors past the box's width.
-    static constexpr int kSlackPixels = 16;
 
     // The bit of a drawn pixel that a vector pass turns into a whole-pixel mask with one shift.
     static constexpr Pixel kDrawnBit = 0x80000000u;

@@ -173,7 +173,7 @@ void LimitProgram::CoverSweep()
 {
     const TRect sweep = SpriteMotion::SweepArea(window_.OuterWidth(), window_.OuterHeight(), sprite_.Width(),
                                                 sprite_.Height());
-    const int width = std::max({backdrop_.Width(), window_.ClientWidth(), sweep.Right}) + KeyedSprite::kSlackPixels;
+    const int width = std::max({backdrop_.Width(), window_.ClientWidth(), sweep.Right});
     const int height = std::max({backdrop_.Height(), window_.ClientHeight(), sweep.Bottom});
     if (scenery_ && scenery_->Width() >= width && scenery_->Height() >= height)
         return;

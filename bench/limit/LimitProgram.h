@@ -35,7 +35,7 @@ private:
     void TickIfDue(Clock::time_point now);
     // Puts the scenery under area onto the window; nothing beyond the scenery, which covers the client area.
     void ShowScenery(const TRect& area) const;
-    // Makes the scenery cover the client area and every box of a sweep, with the slack a pass reads past one.
+    // Makes the scenery cover the client area and every box of a sweep.
     void CoverSweep();
 
     Display* display_;

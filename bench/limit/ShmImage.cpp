@@ -17,9 +17,8 @@ ShmImage::ShmImage(Display* display, int width, int height) : display_(display)
 {
     const int screen = DefaultScreen(display);
     image_ = XShmCreateImage(display, DefaultVisual(display, screen), unsigned(DefaultDepth(display, screen)), ZPixmap,
-                             nullptr, &info_, unsigned((width + kRowPixels - 1) / kRowPixels * kRowPixels),
-                             unsigned(height));
-    if (image_ == nullptr || image_->bits_per_pixel != 32 || image_->bytes_per_line % (kRowPixels * 4) != 0)
+                             nullptr, &info_, unsigned(width), unsigned(height));
+    if (image_ == nullptr || image_->bits_per_pixel != 32)
         throw std::runtime_error("the server offers no 32-bit shared-memory image");
     info_.shmid = shmget(IPC_PRIVATE, std::size_t(image_->bytes_per_line) * std::size_t(height), IPC_CREAT | 0600);
     if (info_.shmid < 0) {

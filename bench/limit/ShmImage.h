@@ -11,11 +11,8 @@ bool HasProjectPixelLayout(Display* display);
 
 class ShmImage {
 public:
-    // At least width x height pixels, rows rounded up to whole 64-byte cache lines (kRowPixels), so
-    // that every row starts aligned. Throws std::runtime_error when the segment cannot be made or attached.
+    // Throws std::runtime_error when the segment cannot be made or attached.
     ShmImage(Display* display, int width, int height);
-
-    static constexpr int kRowPixels = 16;
     ~ShmImage();
     ShmImage(const ShmImage&) = delete;
     ShmImage& operator=(const ShmImage&) = delete;
@@ -26,7 +23,9 @@ public:
     PixelView Pixels() const;
 
     // Copies the part (x, y, width, height) to (toX, toY) of the drawable; with notify, the server sends a
-    // completion event once it has read the memory.
+    // completion event once it has read the memory. A put of the whole width from x = 0 takes the
+    // server's direct path; any other part goes through a scratch pixmap and a copy, which measured a
+    // tenth to a fifth fewer frames here.
     void Put(Drawable to, GC gc, int x, int y, int toX, int toY, int width, int height, bool notify) const;
 
 private:

@@ -33,22 +33,12 @@ TEST(Scenery, BackdropLargerThanTheSceneryIsCut)
     EXPECT_EQ(AllPixels(scenery), (std::vector<Pixel>{R}));
 }
 
-// A box of 64-byte aligned rows, as ComposeBox writes into shared memory.
-struct AlignedBox {
-    struct alignas(64) Line {
-        std::array<Pixel, 32> pixels;
-    };
-    std::vector<Line> lines;
-
-    explicit AlignedBox(int height) : lines(std::size_t(height)) {}
-    PixelView View() { return {lines[0].pixels.data(), 32, int(lines.size()), 32}; }
-};
-
 struct ComposeCase {
     std::string name;
     int spriteWidth, spriteHeight;
     int dx, dy; // the sprite's offset in its box
     bool opaque;
+    int misalignment; // pixels from a 32-byte boundary to the box's first pixel
 };
 
 class ComposeBoxTest : public testing::TestWithParam<ComposeCase> {};
@@ -77,17 +67,32 @@ PixelBuffer PatternedScenery(int width, int height)
     return scenery;
 }
 
+// The box in the bottom-right corner of the scenery, so that a read past it leaves the scenery's memory
+// (which the sanitizer build reports); its rows unpadded in memory that starts misaligned and holds a
+// guard pixel before the box and a guard row after it.
 TEST_P(ComposeBoxTest, SceneryWithTheSpriteKeyedOverIt)
 {
     const ComposeCase& c = GetParam();
     const PixelBuffer picture = PatternedSprite(c.spriteWidth, c.spriteHeight);
     const KeyedSprite sprite(picture, clBlue, c.opaque);
-    PixelBuffer scenery = PatternedScenery(2 + c.spriteWidth + 1 + KeyedSprite::kSlackPixels, c.spriteHeight + 4);
     const TRect box = Rect(2, 3, 2 + c.spriteWidth + 1, 3 + c.spriteHeight + 1);
-    AlignedBox out(int(box.Height()));
+    PixelBuffer scenery = PatternedScenery(box.Right, box.Bottom);
+    constexpr Pixel kGuard = 0x12345678u;
+    struct alignas(32) Memory {
+        std::array<Pixel, 160> pixels;
+    } memory;
+    memory.pixels.fill(kGuard);
+    const int width = int(box.Width()), height = int(box.Height());
+    Pixel* first = memory.pixels.data() + c.misalignment;
+    ASSERT_LE(std::size_t(c.misalignment + width * (height + 1)), memory.pixels.size());
+    const PixelView out{first, width, height, std::size_t(width)};
 
-    ComposeBox(ViewOf(scenery), box, box.Left + c.dx, box.Top + c.dy, sprite, out.View());
+    ComposeBox(ViewOf(scenery), box, box.Left + c.dx, box.Top + c.dy, sprite, out);
 
+    for (const Pixel* p = memory.pixels.data(); p < first; ++p)
+        EXPECT_EQ(*p, kGuard) << "before the box";
+    for (int x = 0; x < width; ++x)
+        EXPECT_EQ(out.Row(height)[x], kGuard) << "after the box, column " << x;
     for (int y = 0; y < box.Height(); ++y)
         for (int x = 0; x < box.Width(); ++x) {
             const int sx = x - c.dx, sy = y - c.dy;
@@ -95,20 +100,21 @@ TEST_P(ComposeBoxTest, SceneryWithTheSpriteKeyedOverIt)
             const Pixel over = onSprite ? picture.At(sx, sy) : 0;
             const bool drawn = onSprite && (c.opaque || ColorOf(over) != clBlue);
             const Pixel wanted = drawn ? (over | 0xFF000000u) : scenery.At(box.Left + x, box.Top + y);
-            ASSERT_EQ(out.View().Row(y)[x], wanted) << "box pixel " << x << "," << y;
+            ASSERT_EQ(out.Row(y)[x], wanted) << "box pixel " << x << "," << y;
         }
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ComposeBoxTest,
-                         testing::Values(ComposeCase{"MovedRightAndDown", 2, 2, 1, 1, false},
-                                         ComposeCase{"MovedLeftAndUp", 2, 2, 0, 0, false},
-                                         ComposeCase{"MovedLeftAndDown", 2, 2, 0, 1, false},
-                                         ComposeCase{"MovedRightAndUp", 2, 2, 1, 0, false},
-                                         ComposeCase{"Opaque", 2, 2, 1, 1, true},
-                                         ComposeCase{"OneColumn", 1, 3, 1, 0, false},
-                                         ComposeCase{"BoxOfOneVector", 3, 2, 1, 1, false},
-                                         ComposeCase{"BoxPastOneVector", 4, 2, 0, 1, false},
-                                         ComposeCase{"BoxOfSeveralVectors", 11, 3, 1, 0, true}),
+                         testing::Values(ComposeCase{"MovedRightAndDown", 2, 2, 1, 1, false, 0},
+                                         ComposeCase{"MovedLeftAndUp", 2, 2, 0, 0, false, 0},
+                                         ComposeCase{"MovedLeftAndDown", 2, 2, 0, 1, false, 0},
+                                         ComposeCase{"MovedRightAndUp", 2, 2, 1, 0, false, 0},
+                                         ComposeCase{"Opaque", 2, 2, 1, 1, true, 0},
+                                         ComposeCase{"OneColumn", 1, 3, 1, 0, false, 0},
+                                         ComposeCase{"OneVectorAligned", 7, 2, 1, 1, false, 0},
+                                         ComposeCase{"OneVectorAfterAPixel", 8, 2, 0, 1, false, 7},
+                                         ComposeCase{"VectorsAndPixelsEitherSide", 13, 3, 1, 0, true, 3},
+                                         ComposeCase{"RowsStartingEverywhere", 12, 4, 0, 0, false, 1}),
                          [](const testing::TestParamInfo<ComposeCase>& row) { return row.param.name; });
 
 } // namespace
