@@ -1,9 +1,11 @@
 # Shell helpers that run Framolux in an X server of its own (Xvfb with openbox) and drive it as a person
-# would: find its window, read its caption and geometry, take screenshots, wait for it to end.
-# Sourced by scripts/run and by the end-to-end tests; it changes no shell options of its caller.
+# would: find its window, read its caption and geometry, take screenshots, read its widgets from the
+# accessibility bus, wait for it to end.
+# Sourced by the scripts and by the tests that start an X server; it changes no shell options of its caller.
 
 # The screen every session gets; the tests' expected geometry depends on it.
 XSESSION_SCREEN=1280x1024x24
+XSESSION_LIB=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
 # wait_until SECONDS COMMAND...: runs COMMAND every 50 ms until it succeeds; fails once SECONDS have passed.
 wait_until() {
@@ -15,15 +17,32 @@ wait_until() {
   done
 }
 
+# xsession_start_failed WHAT: says that the start failed at WHAT, and what became of the X server.
+xsession_start_failed() {
+  local server="Xvfb still runs" status=0
+  if ! own_child "$XSESSION_XVFB_PID"; then
+    wait "$XSESSION_XVFB_PID" || status=$?
+    server="Xvfb has ended with exit status $status"
+  fi
+  echo "xsession: $1; $server, and display $DISPLAY $(xsession_accepts_clients && echo takes || echo "takes no")" \
+    "clients (see $XSESSION_FOLDER/xvfb.log)" >&2
+}
+
+xsession_accepts_clients() {
+  xprop -root _NET_SUPPORTING_WM_CHECK >/dev/null 2>&1
+}
+
 xsession_has_window_manager() {
   xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
 }
 
 # xsession_start FOLDER: starts Xvfb on a display number it picks itself and openbox on it, exports
-# DISPLAY, and keeps the servers' logs in FOLDER. Sets XSESSION_XVFB_PID and XSESSION_WM_PID.
+# DISPLAY, HOME and XDG_RUNTIME_DIR (both in FOLDER), and keeps the servers' logs in FOLDER. Sets
+# XSESSION_FOLDER, XSESSION_XVFB_PID and XSESSION_WM_PID.
 xsession_start() {
   local folder=$1 display=""
   mkdir -p "$folder"
+  XSESSION_FOLDER=$(realpath "$folder")
   : >"$folder/display"
   # -displayfd: Xvfb takes the first free display itself and writes its number once it accepts clients,
   # so parallel sessions never collide.
@@ -35,6 +54,10 @@ xsession_start() {
   fi
   read -r display <"$folder/display"
   export DISPLAY=":$display"
+  if ! wait_until 30 xsession_accepts_clients; then
+    xsession_start_failed "Xvfb named display $DISPLAY, which takes no client"
+    return 1
+  fi
 
   # The packaged configuration, whatever the user's own says: Alt+F4 closes, a double click on the
   # title bar toggles maximization.
@@ -43,31 +66,74 @@ xsession_start() {
   openbox --sm-disable "${config[@]}" >"$folder/openbox.log" 2>&1 &
   XSESSION_WM_PID=$!
   if ! wait_until 30 xsession_has_window_manager; then
-    echo "xsession: openbox did not start (see $folder/openbox.log)" >&2
+    xsession_start_failed "openbox did not start (see $folder/openbox.log)"
     return 1
   fi
-  # Qt wants a private runtime folder and warns on the console without one.
-  export XDG_RUNTIME_DIR="$folder/runtime"
-  mkdir -p "$XDG_RUNTIME_DIR"
+  # Qt wants a private runtime folder and warns on the console without one; a home of the session's own
+  # keeps the user's settings of the toolkit and of the accessibility services out, and unchanged.
+  export XDG_RUNTIME_DIR="$XSESSION_FOLDER/runtime" HOME="$XSESSION_FOLDER/home"
+  mkdir -p "$XDG_RUNTIME_DIR" "$HOME"
   chmod 700 "$XDG_RUNTIME_DIR"
+}
+
+xsession_has_accessibility_bus() {
+  dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress \
+    >/dev/null 2>&1
+}
+
+# xsession_start_accessibility: in the session that xsession_start made, a private D-Bus session bus
+# and on it the accessibility bus (AT-SPI); programs started from here on show their widgets there, for
+# accessible_outline. Sets XSESSION_BUS_PID and XSESSION_ATSPI_PID.
+xsession_start_accessibility() {
+  local folder=$XSESSION_FOLDER
+  : >"$folder/bus-address"
+  dbus-daemon --config-file="$XSESSION_LIB/session-bus.conf" --nofork --address="unix:path=$folder/bus" \
+    --print-address=3 3>"$folder/bus-address" >"$folder/dbus.log" 2>&1 &
+  XSESSION_BUS_PID=$!
+  if ! wait_until 30 grep -q . "$folder/bus-address"; then
+    echo "xsession: the D-Bus session bus did not start (see $folder/dbus.log)" >&2
+    return 1
+  fi
+  DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$folder/bus-address")
+  export DBUS_SESSION_BUS_ADDRESS
+  # The launcher starts the accessibility bus's own daemon, which starts the registry when asked; both
+  # end with it.
+  /usr/libexec/at-spi-bus-launcher --launch-immediately >"$folder/at-spi.log" 2>&1 &
+  XSESSION_ATSPI_PID=$!
+  if ! wait_until 30 xsession_has_accessibility_bus; then
+    echo "xsession: the accessibility bus did not start (see $folder/at-spi.log)" >&2
+    return 1
+  fi
+  # Qt joins the bus only when a screen reader asks for it, or when told to always.
+  export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+}
+
+# own_child PID: PID is a process that the script's shell started and that has not been reaped. Once
+# reaped, a number can soon name another's process (they wrap around within minutes on a busy machine),
+# which a signal must never reach. $$, not BASHPID: the question is also asked inside $(...).
+own_child() {
+  [ "$(ps -o ppid= -p "$1" 2>/dev/null | tr -d ' ')" = "$$" ]
 }
 
 # stop_pid PID: ends a process this shell started and reaps it; nothing if it has ended already.
 stop_pid() {
   [ -n "${1:-}" ] || return 0
-  if kill -0 "$1" 2>/dev/null; then
+  if own_child "$1"; then
     kill "$1" 2>/dev/null || true
-    wait_until 10 eval "! kill -0 $1 2>/dev/null" || kill -KILL "$1" 2>/dev/null || true
+    wait_until 10 eval "! own_child $1" || kill -KILL "$1" 2>/dev/null || true
   fi
   wait "$1" 2>/dev/null || true
 }
 
-# xsession_stop: ends the window manager and the X server that xsession_start started.
+# xsession_stop: ends the program if it still runs, then the buses, the window manager and the X server
+# that xsession_start and xsession_start_accessibility started.
 xsession_stop() {
+  stop_pid "${FRAMOLUX_PID:-}"
+  stop_pid "${XSESSION_ATSPI_PID:-}"
+  stop_pid "${XSESSION_BUS_PID:-}"
   stop_pid "${XSESSION_WM_PID:-}"
   stop_pid "${XSESSION_XVFB_PID:-}"
-  XSESSION_WM_PID=""
-  XSESSION_XVFB_PID=""
+  FRAMOLUX_PID="" XSESSION_ATSPI_PID="" XSESSION_BUS_PID="" XSESSION_WM_PID="" XSESSION_XVFB_PID=""
 }
 
 # framolux_start PROGRAM FOLDER [LOG [LAUNCHER...]]: runs PROGRAM with FOLDER as its current folder, where
@@ -79,7 +145,7 @@ framolux_start() {
 }
 
 framolux_running() {
-  kill -0 "$FRAMOLUX_PID" 2>/dev/null
+  own_child "$FRAMOLUX_PID"
 }
 
 # framolux_wait_exit SECONDS: waits for the program to end and sets FRAMOLUX_EXIT to its exit code;
@@ -108,6 +174,32 @@ other_windows() {
   xdotool search --onlyvisible --class '^framolux$' 2>/dev/null | grep -vx "$FRAMOLUX_WINDOW"
 }
 
+# framolux_dialog: a visible dialog window of the program titled "framolux", as a message box is.
+framolux_dialog() {
+  local window
+  for window in $(xdotool search --onlyvisible --name '^framolux$' 2>/dev/null); do
+    [ "$(caption_of "$window")" = framolux ] || continue
+    xprop -id "$window" _NET_WM_WINDOW_TYPE | grep -q _NET_WM_WINDOW_TYPE_DIALOG && echo "$window" && return 0
+  done
+  return 1
+}
+
+# accessible_outline: the program's windows, menus with their check marks and message boxes as it shows
+# them on the accessibility bus, one line each (scripts/lib/a11y_read.py tells the form); fails while
+# the program is not on the bus.
+accessible_outline() {
+  timeout 20 "$XSESSION_LIB/a11y_read.py" "$FRAMOLUX_PID"
+}
+
+# accessible_menu MENU: the items of the menu bar's entry MENU, top down, one a line: the item's name, a
+# tab, and 1 where it is checked, 0 where not. Fails while the program is not on the bus.
+accessible_menu() {
+  local outline
+  outline=$(accessible_outline) || return 1
+  awk -F '\t' -v menu="$1" '$1 == "menu" {inside = $2 == menu}
+                             inside && $1 == "item" {print $2 "\t" ($3 == "checked")}' <<<"$outline"
+}
+
 caption_of() {
   xdotool getwindowname "$1" 2>/dev/null
 }
@@ -116,6 +208,11 @@ caption_of() {
 window_inner() {
   xwininfo -id "$1" | awk '/Absolute upper-left X:/ {x = $NF} /Absolute upper-left Y:/ {y = $NF}
                            /^ *Width:/ {w = $NF} /^ *Height:/ {h = $NF} END {print x, y, w, h}'
+}
+
+# child_windows WINDOW: the X windows inside WINDOW, one id a line.
+child_windows() {
+  xwininfo -children -id "$1" | awk '$1 ~ /^0x[0-9a-f]+$/ {print $1}'
 }
 
 # window_outer WINDOW: "X Y WIDTH HEIGHT" of the window with the window manager's frame.

@@ -1,3 +1,4 @@
+// The frame rate from a tick's frame count, and the caption that shows it.
 #include "FrameRate.h"
 
 #include <cmath>

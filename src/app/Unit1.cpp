@@ -1,3 +1,4 @@
+// The main window's handlers and the animation loop: bounce, restore the strips, compose, present.
 #include "Unit1.h"
 
 #include "FrameGeometry.h"

@@ -1,4 +1,5 @@
-// The committed icons: what the generator makes, and what a PNG decoder other than ours reads from them.
+// The committed icons: what the generator makes, what a PNG decoder other than ours reads from them, and the
+// larger sizes as their pixel art enlarged with sharp edges.
 #include "AppIcons.h"
 #include "PngWriter.h"
 
@@ -54,6 +55,28 @@ TEST_P(AppIconTest, IsAPaletteImageOfTheFaceOnBlue)
         for (int x = 0; x < icon.size; ++x) {
             const Rgb c = made.At(x, y);
             ASSERT_EQ(read.pixel(x, y), qRgb(c.red, c.green, c.blue)) << "at " << x << "," << y;
+        }
+}
+
+// Read back as the desktop reads them: each block of size / artSize pixels square is one colour, and where the
+// art has an icon of its own size, that icon's pixel.
+TEST_P(AppIconTest, IsItsArtEnlargedWithSharpEdges)
+{
+    const AppIcon& icon = GetParam();
+    const QImage read(QString::fromStdString(Committed(icon).string()));
+    ASSERT_EQ(read.width(), icon.size) << Committed(icon);
+    QImage art;
+    for (const AppIcon& other : kAppIcons)
+        if (other.size == icon.artSize)
+            art.load(QString::fromStdString(Committed(other).string()));
+    const int factor = icon.size / icon.artSize;
+    for (int y = 0; y < icon.size; ++y)
+        for (int x = 0; x < icon.size; ++x) {
+            const QRgb block = read.pixel(x - x % factor, y - y % factor);
+            ASSERT_EQ(read.pixel(x, y), block) << "a mixed pixel at " << x << "," << y;
+            if (!art.isNull()) {
+                ASSERT_EQ(block, art.pixel(x / factor, y / factor)) << "at " << x << "," << y;
+            }
         }
 }
 

@@ -1,6 +1,7 @@
 // The shipped pictures: reproducible from the generator, readable by the program, and shaped for the tests
 // that look at the window (no key colour or button face in the backdrop, sprites with holes).
 #include "BmpReader.h"
+#include "ScratchFolder.h"
 #include "ShippedPictures.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -53,23 +55,21 @@ protected:
     // One run of the real generator serves every picture.
     static void SetUpTestSuite()
     {
-        std::string folder = (fs::temp_directory_path() / "framolux-assets-XXXXXX").string();
-        ASSERT_NE(mkdtemp(folder.data()), nullptr);
-        regenerated_ = folder;
-        const std::string command = std::string("'") + MAKE_ASSETS_PATH + "' '" + folder + "'";
+        regenerated_ = std::make_unique<ScratchFolder>("assets");
+        const std::string command = std::string("'") + MAKE_ASSETS_PATH + "' '" + regenerated_->Path().string() + "'";
         ASSERT_EQ(std::system(command.c_str()), 0) << command;
     }
-    static void TearDownTestSuite() { fs::remove_all(regenerated_); }
+    static void TearDownTestSuite() { regenerated_.reset(); }
 
-    static fs::path regenerated_;
+    static std::unique_ptr<ScratchFolder> regenerated_;
 };
-fs::path ShippedPictureTest::regenerated_;
+std::unique_ptr<ScratchFolder> ShippedPictureTest::regenerated_;
 
 TEST_P(ShippedPictureTest, CommittedFileIsWhatTheGeneratorMakes)
 {
     const std::vector<char> committed = FileBytes(Committed(GetParam()));
     ASSERT_FALSE(committed.empty()) << Committed(GetParam());
-    EXPECT_TRUE(committed == FileBytes(regenerated_ / GetParam().fileName))
+    EXPECT_TRUE(committed == FileBytes(regenerated_->Path() / GetParam().fileName))
         << GetParam().fileName << " differs from the generator's output: run make_assets into assets/";
 }
 

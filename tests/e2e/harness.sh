@@ -3,6 +3,7 @@
 # A test script sources it with its two arguments (the program, a scratch folder) and calls e2e_begin.
 set -euo pipefail
 
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/checks.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/xsession.sh"
 
 E2E_PROGRAM=$(realpath "$1")
@@ -15,13 +16,6 @@ E2E_FRAME_WAIT=20
 
 readonly KEY_COLOUR='rgb(0,0,255)'
 readonly BUTTON_FACE='rgb(240,240,240)'
-
-pass() { echo "ok: $*"; }
-
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
 
 e2e_end() {
   local status=$?
@@ -52,7 +46,7 @@ e2e_begin() {
   convert "$E2E_PICTURES/blu.bmp" -crop 1280x1024+0+0 +repage "$E2E_SCRATCH/backdrop.ppm"
   convert -size 1280x1024 "xc:$BUTTON_FACE" "$E2E_SCRATCH/button-face.ppm"
   use_ground backdrop
-  xsession_start "$E2E_SCRATCH/x" || fail "no X session"
+  { xsession_start "$E2E_SCRATCH/x" && xsession_start_accessibility; } || fail "no X session"
 }
 
 # use_ground backdrop|button-face: what the client area shows where no sprite is.
@@ -72,7 +66,6 @@ picture_folder() {
 # waits for its main window (FRAMOLUX_WINDOW).
 start_program() {
   E2E_RUN=$1
-  MENU_HEIGHT=""
   framolux_start "$E2E_PROGRAM" "$E2E_RUN" "$E2E_RUN/framolux.log" "${@:2}"
   framolux_wait_window "$E2E_WAIT" || fail "no main window appeared"
 }
@@ -98,16 +91,28 @@ open_menu() {
   wait_until "$E2E_WAIT" other_windows >/dev/null || fail "Alt+E opened no menu"
 }
 
-# choose_by_mouse ROW: the settings menu clicked open on the menu bar, then its item in ROW (0 at the top)
-# clicked; the four items share the menu's height.
-choose_by_mouse() {
-  local x y w h menu
+# open_menu_by_mouse: the settings menu clicked open on the menu bar.
+open_menu_by_mouse() {
+  local x y w h
+  client_area
   read -r x y w h < <(window_inner "$FRAMOLUX_WINDOW")
   xdotool mousemove --sync $((x + 40)) $((y + MENU_HEIGHT / 2)) click 1
-  wait_until "$E2E_WAIT" eval 'menu=$(other_windows)' || fail "a click on the menu bar opened no menu"
-  read -r x y w h < <(window_inner "$menu")
+  wait_until "$E2E_WAIT" other_windows >/dev/null || fail "a click on the menu bar opened no menu"
+}
+
+# click_menu_row ROW: the item in ROW (0 at the top) of the open settings menu clicked; the four items
+# share the menu's height.
+click_menu_row() {
+  local x y w h
+  read -r x y w h < <(window_inner "$(other_windows)")
   xdotool mousemove --sync $((x + w / 2)) $((y + h * (2 * $1 + 1) / 8)) click 1
   wait_until "$E2E_WAIT" eval '! other_windows >/dev/null' || fail "the menu stayed open after a click on row $1"
+}
+
+# choose_by_mouse ROW: the settings menu clicked open, then its item in ROW.
+choose_by_mouse() {
+  open_menu_by_mouse
+  click_menu_row "$1"
 }
 
 # choose KEY: an item of the settings menu by its access key.
@@ -117,30 +122,19 @@ choose() {
   wait_until "$E2E_WAIT" eval '! other_windows >/dev/null' || fail "the menu stayed open after $1"
 }
 
-# expect_check_marks MARKS: the settings menu, opened by Alt+E and closed again by Escape, shows a check
-# mark beside item i exactly where MARKS (one digit per item, top down) has a 1. A mark is a glyph left
-# of the item's text, where the row's ground would otherwise go on as it does beside the text.
+readonly MENU=Einstellungen MENU_ITEMS=("small Bitmap" "normal Bitmap" "large Bitmap" transparency)
+
+# expect_check_marks MARKS: the settings menu, opened by Alt+E (so that what was chosen before has been
+# handled) and closed again by Escape, holds its four items with a check mark beside item i exactly
+# where MARKS (one digit per item, top down) has a 1, as the program tells the accessibility bus.
 expect_check_marks() {
-  local menu x y w h row rows=4 height marks=""
+  local expected="" read="" i
+  for i in "${!MENU_ITEMS[@]}"; do expected+="${MENU_ITEMS[i]}"$'\t'"${1:i:1}"$'\n'; done
   open_menu
-  menu=$(other_windows)
-  read -r x y w h < <(window_inner "$menu")
-  height=$((h / rows - 2))
-  painted() {
-    screenshot "$E2E_SCRATCH/menu.ppm"
-    [ "$(convert "$E2E_SCRATCH/menu.ppm" -crop "${w}x$h+$x+$y" -format %k info:)" -gt 10 ]
-  }
-  wait_until "$E2E_WAIT" painted || fail "the menu is not drawn"
-  for ((row = 0; row < rows; row++)); do
-    convert "$E2E_SCRATCH/menu.ppm" -crop "1x$height+$((x + 24))+$((y + row * h / rows + 1))" +repage \
-      -scale "19x$height!" "$E2E_SCRATCH/mark-ground.ppm"
-    convert "$E2E_SCRATCH/menu.ppm" -crop "19x$height+$((x + 4))+$((y + row * h / rows + 1))" +repage \
-      "$E2E_SCRATCH/mark.ppm"
-    if same_pixels "$E2E_SCRATCH/mark.ppm" "$E2E_SCRATCH/mark-ground.ppm"; then marks+=0; else marks+=1; fi
-  done
+  wait_until "$E2E_WAIT" eval 'read=$(accessible_menu "$MENU")' || fail "the program is not on the accessibility bus"
   press Escape
   wait_until "$E2E_WAIT" eval '! other_windows >/dev/null' || fail "Escape did not close the menu"
-  [ "$marks" = "$1" ] || fail "check marks $marks, not $1 (small, normal, large, transparency)"
+  [ "$read"$'\n' = "$expected" ] || fail "the menu holds"$'\n'"$read"$'\n'"not"$'\n'"$expected(small, normal, large, transparency)"
 }
 
 readonly IDLE_CAPTION='Framolux    0 FPS; Click to start, Press [Return] to exit'
@@ -190,30 +184,21 @@ draw_frames() {
   wait_until "$E2E_WAIT" frames_reach "$1" || fail "only about $FRAMES_SEEN of $1 frames drawn"
 }
 
-# client_area: CLIENT_X, CLIENT_Y, CLIENT_W, CLIENT_H on the screen, below the menu bar.
+# client_area: CLIENT_X, CLIENT_Y, CLIENT_W, CLIENT_H on the screen, and MENU_HEIGHT above it, as the
+# window system places the client view's own X window inside the main window: never from a screenshot,
+# so that a picture drawn off its place is seen.
 client_area() {
-  local x y w h
+  local view x y w h
+  view=$(child_windows "$FRAMOLUX_WINDOW")
+  [ "$(wc -w <<<"$view")" -eq 1 ] || fail "the main window holds $(wc -w <<<"$view") X windows, not the client view alone"
   read -r x y w h < <(window_inner "$FRAMOLUX_WINDOW")
-  [ -n "$MENU_HEIGHT" ] || fail "menu height unknown"
-  CLIENT_X=$x CLIENT_Y=$((y + MENU_HEIGHT)) CLIENT_W=$w CLIENT_H=$((h - MENU_HEIGHT))
+  read -r CLIENT_X CLIENT_Y CLIENT_W CLIENT_H < <(window_inner "$view")
+  MENU_HEIGHT=$((CLIENT_Y - y))
 }
 
 # same_pixels A B: the two pictures are equal, pixel for pixel.
 same_pixels() {
   [ "$(compare -metric AE "$1" "$2" null: 2>&1)" = 0 ]
-}
-
-# find_menu_height SHOT: while no sprite shows, the client area starts at the first row of the window
-# that equals the ground's top row. Sets MENU_HEIGHT; fails where no row does.
-find_menu_height() {
-  local x y w h row="$E2E_SCRATCH/row.ppm" top="$E2E_SCRATCH/top.ppm"
-  read -r x y w h < <(window_inner "$FRAMOLUX_WINDOW")
-  convert "$E2E_GROUND" -crop "${w}x1+0+0" +repage "$top"
-  for ((MENU_HEIGHT = 1; MENU_HEIGHT < 80; MENU_HEIGHT++)); do
-    convert "$1" -crop "${w}x1+$x+$((y + MENU_HEIGHT))" +repage "$row"
-    same_pixels "$row" "$top" && return 0
-  done
-  return 1
 }
 
 # crop_client SHOT OUT: the client area of a screenshot.
@@ -226,13 +211,13 @@ crop_ground() {
   convert "$E2E_GROUND" -crop "${CLIENT_W}x${CLIENT_H}+0+0" +repage "$1"
 }
 
-# ground_shown: a screenshot shows the menu bar, 10 to 60 pixels high, and below it exactly the ground.
-# Sets MENU_HEIGHT and the client area.
+# ground_shown: the client area lies below a menu bar 10 to 60 pixels high, and a screenshot shows in it
+# exactly the ground. Sets MENU_HEIGHT and the client area.
 ground_shown() {
   local shot="$E2E_SCRATCH/ground.ppm"
-  screenshot "$shot"
-  find_menu_height "$shot" && ((MENU_HEIGHT >= 10 && MENU_HEIGHT <= 60)) || return 1
   client_area
+  ((MENU_HEIGHT >= 10 && MENU_HEIGHT <= 60)) || return 1
+  screenshot "$shot"
   crop_client "$shot" "$E2E_SCRATCH/ground-client.ppm"
   crop_ground "$E2E_SCRATCH/ground-expected.ppm"
   same_pixels "$E2E_SCRATCH/ground-client.ppm" "$E2E_SCRATCH/ground-expected.ppm"
@@ -242,7 +227,7 @@ ground_shown() {
 # exactly the ground (a window just shown may not be drawn yet).
 expect_ground_only() {
   wait_until "$E2E_WAIT" ground_shown ||
-    fail "no menu bar above a client area of exactly $(basename "$E2E_GROUND" .ppm) (last: $E2E_SCRATCH/ground.ppm)"
+    fail "no menu bar above a client area of exactly $(basename "$E2E_GROUND" .ppm) (menu bar $MENU_HEIGHT high; last: $E2E_SCRATCH/ground.ppm)"
 }
 
 # colour_count PICTURE COLOUR: how many of the picture's pixels have exactly that colour.
@@ -280,30 +265,62 @@ make_layers() {
   done
 }
 
-# frame_matches CLIENT FACE: the client picture is exactly the ground with the sprite drawn at one
-# place, whole or cut as make_layers made it, and nothing else: no trail, no half-drawn sprite. FACE
-# (WxH+X+Y) is the part of the sprite that differs from any ground. Sets SPRITE_X and SPRITE_Y.
+# face_offset WIDTH HEIGHT: "LEFT TOP", the first column and row with a drawn pixel in the sprite's
+# top-left WIDTH x HEIGHT part: the part that the client area's right and bottom edges leave visible.
+face_offset() {
+  local box
+  box=$(convert "$E2E_SCRATCH/layer-whole.png" -crop "${1}x$2+0+0" +repage -alpha extract \
+    -bordercolor black -border 1 -format '%@' info:)
+  [[ $box =~ ^([0-9]+)x[0-9]+\+([0-9]+)\+([0-9]+)$ ]] && ((BASH_REMATCH[1] > 0)) || return 1
+  echo "$((BASH_REMATCH[2] - 1)) $((BASH_REMATCH[3] - 1))"
+}
+
+# frame_matches CLIENT: the client picture is exactly the ground with the sprite drawn at one place,
+# whole or cut as make_layers made it, and nothing else: no trail, no half-drawn sprite. Sets SPRITE_X
+# and SPRITE_Y.
 frame_matches() {
-  local client=$1 face=$2 expected="$E2E_SCRATCH/expected.ppm" ground="$E2E_SCRATCH/client-ground.ppm"
-  local changed dx dy layer ox oy
+  local client=$1 ground="$E2E_SCRATCH/client-ground.ppm" near="$E2E_SCRATCH/near"
+  local changed left top right bottom x=-1 y=-1 last width=$SPRITE_W height=$SPRITE_H offset fx fy
+  local ux uy uw uh dx dy layer ox oy
   crop_ground "$ground"
-  # Where the window differs from the ground, the sprite's opaque part lies; its offset in the sprite
-  # picture leads to the sprite's place. The neighbours allow for pixels that equal the ground.
   changed=$(convert "$client" "$ground" -compose difference -composite -threshold 0 -format '%@' info: 2>/dev/null)
-  [[ $changed =~ ^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$ ]] || return 1
-  local left=${BASH_REMATCH[3]} top=${BASH_REMATCH[4]}
-  [[ $face =~ ^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$ ]] || return 1
-  left=$((left - BASH_REMATCH[3])) top=$((top - BASH_REMATCH[4]))
+  # A window that shows the ground alone (a resize has just drawn the backdrop) shows no sprite.
+  [[ $changed =~ ^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$ ]] && ((BASH_REMATCH[1] > 0)) || return 1
+  left=${BASH_REMATCH[3]} top=${BASH_REMATCH[4]}
+  right=$((left + BASH_REMATCH[1])) bottom=$((top + BASH_REMATCH[2]))
+  # Where the window differs from the ground, the sprite's drawn part begins; the first drawn column and
+  # row of the sprite lead from there to its place. The sprite can stand out over the right and bottom
+  # edges (it bounces on the outer size); then its visible part begins elsewhere, at the first drawn
+  # column and row of the part that the place found so far leaves visible: a few rounds settle it.
+  for _ in 1 2 3 4; do
+    last="$x $y"
+    offset=$(face_offset "$width" "$height") || return 1
+    read -r fx fy <<<"$offset"
+    x=$((left - fx)) y=$((top - fy))
+    width=$((CLIENT_W - x < SPRITE_W ? CLIENT_W - x : SPRITE_W))
+    height=$((CLIENT_H - y < SPRITE_H ? CLIENT_H - y : SPRITE_H))
+    ((width > 0 && height > 0)) || return 1
+    [ "$last" != "$x $y" ] || break
+  done
+  # The neighbours allow for drawn pixels that equal the ground. Outside the sprite's rectangle nothing
+  # may differ from the ground, so inside it, with the neighbours' margin, is all there is to compare.
+  ux=$((x > 0 ? x - 1 : 0)) uy=$((y > 0 ? y - 1 : 0))
+  uw=$((x + SPRITE_W + 1 < CLIENT_W ? x + SPRITE_W + 1 - ux : CLIENT_W - ux))
+  uh=$((y + SPRITE_H + 1 < CLIENT_H ? y + SPRITE_H + 1 - uy : CLIENT_H - uy))
+  convert "$client" -crop "${uw}x$uh+$ux+$uy" +repage "$near-client.ppm"
+  convert "$ground" -crop "${uw}x$uh+$ux+$uy" +repage "$near-ground.ppm"
   for dy in 0 -1 1; do
     for dx in 0 -1 1; do
-      SPRITE_X=$((left + dx)) SPRITE_Y=$((top + dy))
+      SPRITE_X=$((x + dx)) SPRITE_Y=$((y + dy))
       ((SPRITE_X >= 0 && SPRITE_Y >= 0)) || continue
+      ((left >= SPRITE_X && top >= SPRITE_Y && right <= SPRITE_X + SPRITE_W && bottom <= SPRITE_Y + SPRITE_H)) ||
+        continue
       for layer in whole $SPRITE_CUTS; do
         ox=0 oy=0
         [ "$layer" = whole ] || ox=${layer:0:1} oy=${layer:1:1}
-        convert "$ground" "$E2E_SCRATCH/layer-$layer.png" -geometry "+$((SPRITE_X + ox))+$((SPRITE_Y + oy))" \
-          -composite "$expected"
-        same_pixels "$client" "$expected" && return 0
+        convert "$near-ground.ppm" "$E2E_SCRATCH/layer-$layer.png" \
+          -geometry "+$((SPRITE_X + ox - ux))+$((SPRITE_Y + oy - uy))" -composite "$near-expected.ppm"
+        same_pixels "$near-client.ppm" "$near-expected.ppm" && return 0
       done
     done
   done
@@ -315,17 +332,14 @@ frame_matches() {
 # is taken again, for up to E2E_FRAME_WAIT seconds. Sets SPRITE_X, SPRITE_Y and E2E_CLIENT
 # (the client area of the matching screenshot).
 expect_frame() {
-  local shot="$E2E_SCRATCH/frame.ppm" face
+  local shot="$E2E_SCRATCH/frame.ppm"
   E2E_CLIENT="$E2E_SCRATCH/client.ppm"
   make_layers "$1" "$2"
-  # Key-coloured pixels differ from every ground too, unless they are see-through.
-  face="${SPRITE_W}x${SPRITE_H}+0+0"
-  if [ "$2" = transparent ]; then face=$(convert "$E2E_SCRATCH/layer-whole.png" -format '%@' info:); fi
   frame_shown() {
     client_area
     screenshot "$shot"
     crop_client "$shot" "$E2E_CLIENT"
-    frame_matches "$E2E_CLIENT" "$face"
+    frame_matches "$E2E_CLIENT"
   }
   wait_until "$E2E_FRAME_WAIT" frame_shown && return 0
   fail "no screenshot shows exactly $(basename "$E2E_GROUND" .ppm) with $1 ($2) over it (last: $shot)"
@@ -384,37 +398,25 @@ sprite_size() {
   read -r SPRITE_W SPRITE_H <<<"$(identify -format '%w %h' "$E2E_PICTURES/$1")"
 }
 
-# framolux_dialog: a visible dialog window of the program titled "framolux".
-framolux_dialog() {
-  local window
-  for window in $(xdotool search --onlyvisible --name '^framolux$' 2>/dev/null); do
-    [ "$(caption_of "$window")" = framolux ] || continue
-    xprop -id "$window" _NET_WM_WINDOW_TYPE | grep -q _NET_WM_WINDOW_TYPE_DIALOG && echo "$window" && return 0
-  done
-  return 1
-}
-
-# ocr PICTURE: the line of text in a picture of dark text on a light ground.
-ocr() {
-  convert "$1" -colorspace Gray -resize 300% "$E2E_SCRATCH/ocr.png"
-  tesseract "$E2E_SCRATCH/ocr.png" - --psm 7 2>/dev/null | sed -e 's/[[:space:]]*$//' -e '/^$/d'
-}
-
-# expect_message_box TEXT: a message box titled "framolux" shows TEXT beside its icon and has the focus;
-# Return (its OK button) closes it.
+# expect_message_box TEXT: a message box titled "framolux" shows TEXT and one OK button, as the program
+# tells the accessibility bus, is drawn on the screen and has the focus; Return (its OK button) closes it.
 expect_message_box() {
-  local box x y w h shot="$E2E_SCRATCH/box.ppm" text
+  local box x y w h shot="$E2E_SCRATCH/box.ppm" expected read=""
+  expected=$(printf 'alert\tframolux\nlabel\t%s\nbutton\tOK' "$1")
   wait_until "$E2E_WAIT" eval 'box=$(framolux_dialog)' || fail "no message box titled framolux for \"$1\""
-  focus "$box" || fail "the message box gets no focus"
-  read -r x y w h < <(window_inner "$box")
-  # The text sits right of the icon, above the row of the OK button; a box just shown may not be drawn.
-  reads() {
-    screenshot "$shot"
-    convert "$shot" -crop "$((w - 48))x$((h - 40))+$((x + 48))+$y" +repage "$E2E_SCRATCH/box-text.png"
-    text=$(ocr "$E2E_SCRATCH/box-text.png")
-    [ "$text" = "$1" ]
+  box_reads() {
+    read=$(accessible_outline | grep -E $'^(alert|label|button)\t')
+    [ "$read" = "$expected" ]
   }
-  wait_until "$E2E_WAIT" reads "$1" || fail "the message box reads \"$text\", not \"$1\""
+  wait_until "$E2E_WAIT" box_reads || fail "the message box holds"$'\n'"$read"$'\n'"not"$'\n'"$expected"
+  # A box just shown may not be drawn yet; a drawn one shows its icon, text and button in many colours.
+  read -r x y w h < <(window_inner "$box")
+  drawn() {
+    screenshot "$shot"
+    [ "$(convert "$shot" -crop "${w}x$h+$x+$y" -format %k info:)" -gt 10 ]
+  }
+  wait_until "$E2E_WAIT" drawn || fail "the message box is not drawn (last: $shot)"
+  focus "$box" || fail "the message box gets no focus"
   pass "message box \"framolux\": $1"
   press Return
   wait_until "$E2E_WAIT" eval '! framolux_dialog >/dev/null' || fail "Return did not close the message box"

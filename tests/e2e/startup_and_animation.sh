@@ -18,11 +18,12 @@ pass "maximized over the whole screen, frame included"
 
 # Before the first click only the backdrop shows, from the client area's top-left corner on.
 expect_ground_only
-read -r x y w h < <(window_inner "$FRAMOLUX_WINDOW")
-convert "$E2E_SCRATCH/ground.ppm" -crop "200x${MENU_HEIGHT}+$x+$y" +repage "$E2E_SCRATCH/menubar.png"
-menu=$(ocr "$E2E_SCRATCH/menubar.png")
-[ "$menu" = Einstellungen ] || fail "the menu bar reads \"$menu\""
-pass "menu bar \"$menu\", $MENU_HEIGHT pixels high; below it the client area ${CLIENT_W}x$CLIENT_H at $CLIENT_X,$CLIENT_Y shows the backdrop"
+# The window's name and its menu bar with its one entry, as the program tells the accessibility bus.
+outline=$(accessible_outline) || fail "the program is not on the accessibility bus"
+shown=$(grep -E $'^(frame|menu)\t' <<<"$outline")
+[ "$shown" = $'frame\t'"$IDLE_CAPTION"$'\nmenu\t'"$MENU" ] || fail "the program shows"$'\n'"$shown"
+pass "window \"$IDLE_CAPTION\" with the menu bar \"$MENU\", $MENU_HEIGHT pixels high; below it the client area" \
+  "${CLIENT_W}x$CLIENT_H at $CLIENT_X,$CLIENT_Y shows the backdrop"
 
 click_window "$FRAMOLUX_WINDOW" 640 500
 wait_for_animation

@@ -1,10 +1,12 @@
-// The sprite's motion: bounce positions over whole sweeps and the strips each kind of move uncovers.
+// The sprite's motion: bounce positions over whole sweeps and the strips each kind of move uncovers, and
+// for a whole cycle that the two strips are exactly the old place less the new one.
 #include "FrameGeometry.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -21,23 +23,35 @@ void Step(Motion& m, std::int32_t outer, std::int32_t size)
     m.position += m.delta;
 }
 
-TEST(Bounce, WorkedExampleOuter800x600Sprite64x48)
+// The worked example: an 800 by 600 outer window and the 64 by 48 sprite.
+constexpr std::int32_t kOuterWidth = 800, kOuterHeight = 600, kSpriteWidth = 64, kSpriteHeight = 48;
+
+struct PositionCase {
+    std::string name;
+    int frames;
+    std::int32_t x, y;
+};
+
+class BouncePositionTest : public testing::TestWithParam<PositionCase> {};
+
+TEST_P(BouncePositionTest, SpriteIsHereAfterThisManyFrames)
 {
     Motion x, y;
-    std::vector<std::pair<int, std::pair<int, int>>> seen;
-    for (int frame = 1; frame <= 1474; ++frame) {
-        Step(x, 800, 64);
-        Step(y, 600, 48);
-        if (frame == 737 || frame == 738 || frame == 553 || frame == 554 || frame == 1106 || frame == 1474)
-            seen.push_back({frame, {x.position, y.position}});
+    for (int frame = 0; frame < GetParam().frames; ++frame) {
+        Step(x, kOuterWidth, kSpriteWidth);
+        Step(y, kOuterHeight, kSpriteHeight);
     }
-    EXPECT_EQ(seen[0], (std::pair{553, std::pair{553, 553}}));
-    EXPECT_EQ(seen[1], (std::pair{554, std::pair{554, 552}}));
-    EXPECT_EQ(seen[2], (std::pair{737, std::pair{737, 369}}));
-    EXPECT_EQ(seen[3], (std::pair{738, std::pair{736, 368}}));
-    EXPECT_EQ(seen[4].second.second, 0) << "back at y = 0 at frame 1106";
-    EXPECT_EQ(seen[5].second.first, 0) << "back at x = 0 at frame 1474";
+    EXPECT_EQ(std::pair(x.position, y.position), std::pair(GetParam().x, GetParam().y));
 }
+
+INSTANTIATE_TEST_SUITE_P(Table, BouncePositionTest,
+                         testing::Values(PositionCase{"BottomTurningPoint", 553, 553, 553},
+                                         PositionCase{"FirstFrameUp", 554, 554, 552},
+                                         PositionCase{"RightTurningPoint", 737, 737, 369},
+                                         PositionCase{"FirstFrameLeft", 738, 736, 368},
+                                         PositionCase{"BackAtTop", 1106, 368, 0},
+                                         PositionCase{"BackAtLeft", 1474, 0, 368}),
+                         [](const testing::TestParamInfo<PositionCase>& row) { return row.param.name; });
 
 TEST(Bounce, SweepVisitsZeroToOuterMinusSizePlusOne)
 {
@@ -56,16 +70,26 @@ TEST(Bounce, SweepVisitsZeroToOuterMinusSizePlusOne)
     EXPECT_EQ(visited.size(), std::size_t(outer - size + 2));
 }
 
-TEST(Bounce, SpriteAtLeastAsLargeAsTheWindowAlternatesBetweenZeroAndOne)
+struct OversizeCase {
+    std::string name;
+    std::int32_t size; // in a window 100 pixels across
+};
+
+class OversizeTest : public testing::TestWithParam<OversizeCase> {};
+
+TEST_P(OversizeTest, SpriteAtLeastAsLargeAsTheWindowAlternatesBetweenZeroAndOne)
 {
-    for (const std::int32_t size : {100, 101, 5000}) {
-        Motion x;
-        for (int frame = 1; frame <= 6; ++frame) {
-            Step(x, 100, size);
-            EXPECT_EQ(x.position, frame % 2) << "size " << size << ", frame " << frame;
-        }
+    Motion x;
+    for (int frame = 1; frame <= 6; ++frame) {
+        Step(x, 100, GetParam().size);
+        EXPECT_EQ(x.position, frame % 2) << "frame " << frame;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Table, OversizeTest,
+                         testing::Values(OversizeCase{"EqualSize", 100}, OversizeCase{"OnePixelLarger", 101},
+                                         OversizeCase{"FarLarger", 5000}),
+                         [](const testing::TestParamInfo<OversizeCase>& row) { return row.param.name; });
 
 struct StripCase {
     std::string name;
@@ -94,5 +118,33 @@ INSTANTIATE_TEST_SUITE_P(
                     StripCase{"WorkedExampleFrame738LeftAndUp", 737, 369, 736, 368, Rect(737, 416, 801, 417),
                               Rect(800, 369, 801, 416)}),
     [](const testing::TestParamInfo<StripCase>& param) { return param.param.name; });
+
+bool Inside(const TRect& r, std::int32_t x, std::int32_t y)
+{
+    return x >= r.Left && x < r.Right && y >= r.Top && y < r.Bottom;
+}
+
+// Over a whole cycle, which passes through all four directions, every pixel of the old rectangle that the
+// new one leaves is in exactly one strip, and no strip pixel is anywhere else.
+TEST(UncoveredStrips, AreTheOldPlaceLessTheNewOneInEveryDirection)
+{
+    Motion x, y;
+    std::set<std::pair<std::int32_t, std::int32_t>> directions;
+    for (int frame = 0; frame < 2 * 1474; ++frame) {
+        const TRect old = Rect(x.position, y.position, x.position + kSpriteWidth, y.position + kSpriteHeight);
+        Step(x, kOuterWidth, kSpriteWidth);
+        Step(y, kOuterHeight, kSpriteHeight);
+        const TRect now = Rect(x.position, y.position, x.position + kSpriteWidth, y.position + kSpriteHeight);
+        const auto strips = UncoveredStrips(old.Left, old.Top, now.Left, now.Top, kSpriteWidth, kSpriteHeight);
+        directions.insert({x.delta, y.delta});
+        for (std::int32_t py = old.Top - 1; py <= old.Bottom; ++py)
+            for (std::int32_t px = old.Left - 1; px <= old.Right; ++px) {
+                const int covering = int(Inside(strips[0], px, py)) + int(Inside(strips[1], px, py));
+                const int wanted = Inside(old, px, py) && !Inside(now, px, py) ? 1 : 0;
+                ASSERT_EQ(covering, wanted) << "frame " << frame + 1 << " pixel " << px << "," << py;
+            }
+    }
+    EXPECT_EQ(directions.size(), 4u);
+}
 
 } // namespace

@@ -2,17 +2,15 @@
 #include "Bitmap.h"
 #include "Canvas.h"
 
-#include "BmpWriter.h"
+#include "BmpBuilder.h"
 #include "PixelFixtures.h"
+#include "ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 namespace {
 
@@ -100,17 +98,12 @@ namespace {
 // A picture loaded from a small 24-bit file written for the test.
 std::unique_ptr<TBitmap> Picture(const std::string& name, int width, const std::vector<Pixel>& pixels)
 {
-    const int height = int(pixels.size()) / width;
-    RgbImage image(width, height);
-    for (int i = 0; i < int(pixels.size()); ++i) {
-        const TColor c = ColorOf(pixels[std::size_t(i)]);
-        image.Set(i % width, i / width, Rgb{std::uint8_t(c >> 16), std::uint8_t(c >> 8), std::uint8_t(c)});
-    }
-    const std::string path = (std::filesystem::temp_directory_path() / (name + std::to_string(getpid()) + ".bmp")).string();
-    WriteBmp24(path, image);
+    const ScratchFolder folder(name);
+    WriteFile("picture.bmp", BmpBuilder::Rgb24(width, int(pixels.size()) / width, [&](int x, int y) {
+                                 return ColorOf(pixels[std::size_t(y) * std::size_t(width) + std::size_t(x)]);
+                             }).Build());
     auto picture = std::make_unique<TBitmap>();
-    picture->LoadFromFile(path);
-    std::filesystem::remove(path);
+    picture->LoadFromFile("picture.bmp");
     return picture;
 }
 
@@ -177,6 +170,16 @@ TEST(Draw, KeyFollowsTheCurrentPixelsAndKeyColour)
     grid = PixelBuffer(2, 1, W);
     canvas.Draw(0, 0, picture.get());
     EXPECT_EQ(AllPixels(grid), (std::vector<Pixel>{W, W}));
+}
+
+// The window's surface follows the client area; after a large window a small one holds only its own pixels.
+TEST(PixelBuffer, ResizeKeepsTheOverlapAndGivesMemoryBackWhenItShrinks)
+{
+    PixelBuffer grid = Grid(3, {R, G, B, W, K, R});
+    grid.Resize(640, 480, K);
+    grid.Resize(2, 1, K);
+    EXPECT_EQ(AllPixels(grid), (std::vector<Pixel>{R, G}));
+    EXPECT_EQ(grid.CapacityInBytes(), 2 * sizeof(Pixel));
 }
 
 TEST(Draw, DrawingIntoABufferLoadedFromTheSameFileLeavesTheSpriteAlone)

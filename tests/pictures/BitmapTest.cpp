@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <ostream>
+
 namespace {
 
 using namespace fixture;
@@ -101,5 +104,58 @@ TEST(Bitmap, ReloadedPictureKeysOutExactlyItsOwnBluePixels)
     sprite.LoadFromFile("second.bmp");
     EXPECT_EQ(DrawnOnWhite(sprite), (std::vector<Pixel>{R, W, NearBlue}));
 }
+
+// A width x height 24-bit picture, all red but for a blue first pixel.
+Bytes Picture(int width, int height)
+{
+    const std::size_t stride = (std::size_t(width) * 3 + 3) / 4 * 4;
+    Bytes pixels(stride * std::size_t(height), 0);
+    for (std::size_t row = 0; row < std::size_t(height); ++row)
+        for (std::size_t x = 0; x < std::size_t(width); ++x)
+            pixels[row * stride + x * 3 + 2] = 255;
+    pixels[0] = 255;
+    pixels[2] = 0;
+    return BmpBuilder{.width = width, .height = height, .pixels = pixels}.Build();
+}
+
+struct ShrinkCase {
+    std::string name;
+    bool keyed;                           // transparent with key colour blue before the change
+    std::function<void(TBitmap&)> change; // after loading the 64 x 64 picture
+    std::size_t heldBytes;                // what the picture holds afterwards
+};
+
+void PrintTo(const ShrinkCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class BitmapShrinkTest : public testing::TestWithParam<ShrinkCase> {};
+
+// The pixels take 4 bytes a pixel and a keyed picture's mask 8 more; nothing of a larger picture stays.
+TEST_P(BitmapShrinkTest, GivesTheLargerPicturesMemoryBack)
+{
+    const ShrinkCase& c = GetParam();
+    const ScratchFolder folder("shrink");
+    WriteFile("large.bmp", Picture(64, 64));
+    WriteFile("small.bmp", Picture(2, 3));
+    WriteFile("empty.bmp", {});
+    TBitmap picture;
+    picture.SetTransparentColor(clBlue);
+    picture.SetTransparent(c.keyed);
+    picture.LoadFromFile("large.bmp");
+    ASSERT_EQ(picture.HeldBytes(), 64u * 64u * (c.keyed ? 12u : 4u));
+    c.change(picture);
+    EXPECT_EQ(picture.HeldBytes(), c.heldBytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BitmapShrinkTest,
+    testing::Values(
+        ShrinkCase{"KeyedReloadedSmaller", true, [](TBitmap& p) { p.LoadFromFile("small.bmp"); }, 2 * 3 * 12},
+        ShrinkCase{"OpaqueReloadedSmaller", false, [](TBitmap& p) { p.LoadFromFile("small.bmp"); }, 2 * 3 * 4},
+        ShrinkCase{"KeyedEmptied", true, [](TBitmap& p) { p.LoadFromFile("empty.bmp"); }, 0},
+        ShrinkCase{"TransparencySwitchedOff", true, [](TBitmap& p) { p.SetTransparent(false); }, 64 * 64 * 4}),
+    [](const testing::TestParamInfo<ShrinkCase>& row) { return row.param.name; });
 
 } // namespace

@@ -5,7 +5,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <fstream>
+#include <optional>
 #include <ostream>
+#include <string>
 
 namespace {
 
@@ -178,6 +182,11 @@ INSTANTIATE_TEST_SUITE_P(
                                .pixels = {0, 2, 1, 1, 1, 1, 0, 1}}
                         .Build(),
                     4, {K, R, K, K, K, K, K, K}},
+        PictureCase{"Rle8DeltaMovesRightAndUpByItsOwnSteps",
+                    BmpBuilder{.width = 4, .height = 3, .bitCount = 8, .compression = 1, .palette = kRlePalette,
+                               .pixels = {0, 2, 2, 1, 1, 1, 0, 1}}
+                        .Build(),
+                    4, {K, K, K, K, K, K, R, K, K, K, K, K}},
         PictureCase{"Rle8RunPastTheRowEndIsDropped",
                     BmpBuilder{.width = 4, .height = 2, .bitCount = 8, .compression = 1, .palette = kRlePalette,
                                .pixels = {6, 1, 0, 1}}
@@ -233,5 +242,86 @@ TEST(ReadBmpFile, ReadsTheNamedFileFromTheCurrentFolder)
     EXPECT_EQ(AllPixels(ReadBmpFile("two.bmp")), (std::vector<Pixel>{B, R}));
     EXPECT_TRUE(ReadBmpFile("empty.bmp").IsEmpty());
 }
+
+// The file path reads an uncompressed picture's rows a chunk at a time; a picture of more than a
+// megabyte, its last row without padding, must come out as from the bytes in memory, either row order.
+TEST(ReadBmpFile, ReadsALargePictureAsTheSameBytesDecodeInMemory)
+{
+    const ScratchFolder folder("chunks");
+    constexpr int width = 601, rows = 700;
+    Bytes pixels(std::size_t(width * 3 + 1) * rows - 1);
+    for (std::size_t i = 0; i < pixels.size(); ++i)
+        pixels[i] = std::uint8_t(i * 7 % 251);
+    for (const int height : {rows, -rows}) {
+        const Bytes bytes = BmpBuilder{.width = width, .height = height, .pixels = pixels}.Build();
+        WriteFile("large.bmp", bytes);
+        EXPECT_TRUE(ReadBmpFile("large.bmp") == DecodeBmp(bytes)) << "height " << height;
+    }
+}
+
+// Bytes this process has read from files so far, or nothing where the system does not count them.
+std::optional<std::uint64_t> BytesReadSoFar()
+{
+    std::ifstream io("/proc/self/io");
+    std::string key;
+    std::uint64_t value = 0;
+    while (io >> key >> value)
+        if (key == "rchar:")
+            return value;
+    return std::nullopt;
+}
+
+struct LargeFileCase {
+    std::string name;
+    Bytes headers;
+    std::uint64_t fileSize; // the rest of the file is a hole: it reads as zeros and takes no disk
+    const char* message;
+};
+
+void PrintTo(const LargeFileCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class LargeFileTest : public testing::TestWithParam<LargeFileCase> {};
+
+// A file the headers refuse, or whose pixel data the file cannot hold, costs a few kilobytes of reading,
+// not the hundreds of megabytes it claims.
+TEST_P(LargeFileTest, IsRefusedBeforeItsPixelDataIsRead)
+{
+    const LargeFileCase& c = GetParam();
+    if (!BytesReadSoFar())
+        GTEST_SKIP() << "this system does not count the bytes a process reads (/proc/self/io)";
+    const ScratchFolder folder("large-file");
+    WriteFile("large.bmp", c.headers);
+    std::filesystem::resize_file("large.bmp", c.fileSize);
+
+    const std::uint64_t before = *BytesReadSoFar();
+    const Outcome outcome = OutcomeOf([] { return ReadBmpFile("large.bmp"); });
+    const std::uint64_t read = *BytesReadSoFar() - before;
+    ASSERT_FALSE(outcome.picture);
+    EXPECT_EQ(outcome.message, c.message) << outcome.detail;
+    EXPECT_LE(read, std::uint64_t{64} << 10);
+}
+
+// Stored rows of a 24-bit picture this wide: whole 32-bit words.
+std::uint64_t Bgr24Stride(std::uint64_t width)
+{
+    return (width * 3 + 3) / 4 * 4;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, LargeFileTest,
+    testing::Values(
+        LargeFileCase{"Bgr24OnePixelOverThePixelLimit", BmpBuilder{.width = 8321, .height = 8065}.Build(),
+                      54 + Bgr24Stride(8321) * 8065, FailureText::InvalidBitmap},
+        LargeFileCase{"Rle8OverThePixelLimit",
+                      BmpBuilder{.width = 8193, .height = 8192, .bitCount = 8, .compression = 1}.Build(),
+                      std::uint64_t{64} << 20, FailureText::InvalidBitmap},
+        LargeFileCase{"Bgr24AtThePixelLimitCutShort", BmpBuilder{.width = 8192, .height = 8192}.Build(),
+                      54 + Bgr24Stride(8192) * 8192 - 1000, FailureText::StreamReadError},
+        LargeFileCase{"FileOverTheFileLimit", BmpBuilder{}.Build(), BmpLimits::MaxFileBytes + 1,
+                      FailureText::InvalidBitmap}),
+    [](const testing::TestParamInfo<LargeFileCase>& row) { return row.param.name; });
 
 } // namespace

@@ -1,16 +1,13 @@
-// Helpers the picture tests share: outcomes of a load, pixel lists, and a scratch folder to load from.
+// Helpers the picture tests share: outcomes of a load, pixel lists, names for parameterised cases.
 #pragma once
 
 #include "BmpReader.h"
 #include "PixelBuffer.h"
 #include "PixelFixtures.h"
-
-#include <unistd.h>
+#include "ScratchFolder.h"
 
 #include <algorithm>
 #include <cctype>
-#include <filesystem>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -32,20 +29,7 @@ Outcome OutcomeOf(Load&& load)
     }
 }
 
-// True for the texts a picture that fails to decode may report.
-inline bool IsDecodeFailureText(const std::string& message)
-{
-    return message == FailureText::StreamReadError || message == FailureText::InvalidBitmap ||
-           message == FailureText::OutOfMemory;
-}
-
 using fixture::AllPixels;
-
-inline void WriteFile(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes)
-{
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-}
 
 // A name fit for a parameterised test: every character but letters and digits becomes '_'.
 inline std::string TestNameFrom(std::string text)
@@ -54,27 +38,3 @@ inline std::string TestNameFrom(std::string text)
         text.begin(), text.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
     return text;
 }
-
-// A fresh folder that is the current one while this object lives, since files are opened by relative name.
-class ScratchFolder {
-public:
-    explicit ScratchFolder(const std::string& name)
-        : previous_(std::filesystem::current_path()),
-          path_(std::filesystem::temp_directory_path() / ("framolux-" + name + "-" + std::to_string(::getpid())))
-    {
-        std::filesystem::remove_all(path_);
-        std::filesystem::create_directories(path_);
-        std::filesystem::current_path(path_);
-    }
-    ~ScratchFolder()
-    {
-        std::filesystem::current_path(previous_);
-        std::filesystem::remove_all(path_);
-    }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-
-private:
-    std::filesystem::path previous_;
-    std::filesystem::path path_;
-};

@@ -2,6 +2,8 @@
 // memory: what a frame allocates, and what reaches the window.
 #include "AllocationCounter.h"
 #include "FormWindow.h"
+#include "ProgramScratch.h"
+#include "ToolkitAccess.h"
 #include "Unit1.h"
 #include "XServer.h"
 
@@ -11,8 +13,8 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 // Last: Xlib's macros (None, Bool...) would clash with the names above.
@@ -21,27 +23,28 @@
 
 namespace {
 
-// The frame loop calls Application->ProcessMessages once per frame, as its last step. The link puts
-// this function in its way (--wrap), so that the test knows where one frame's own steps end and the
-// next one's begin: counting is off inside the pump, where Qt dispatches events (the timer's tick and
-// its caption string among them), and on everywhere else from the end of the first frame's pump on.
-// What is counted is therefore exactly the frames' own steps, from the bounce tests to the count:
-// restoring the strips, composing, presenting (copying into shared memory and queueing the puts),
-// and the send to the X server at the end of the frame. After `framesLeft` pumps the loop is stopped.
-int framesLeft = 0;
+// The frame loop calls Application->ProcessMessages once per frame, as its last step. The observer
+// tells the test where one frame's own steps end and the next one's begin: counting is off inside the
+// pump, where Qt dispatches events (the timer's tick and its caption string among them), and on
+// everywhere else from the end of the first frame's pump on. What is counted is therefore exactly the
+// frames' own steps, from the bounce tests to the count: restoring the strips, composing, presenting
+// (copying into shared memory and queueing the puts), and the send to the X server at the end of the
+// frame. After `framesLeft` pumps the loop is stopped.
+class FrameSteps final : public PumpObserver {
+public:
+    void PumpStarting() override { AllocationCounter::Stop(); }
+    void PumpFinished() override
+    {
+        if (--framesLeft <= 0)
+            Running = false;
+        else
+            AllocationCounter::Start();
+    }
+
+    int framesLeft = 0;
+};
 
 } // namespace
-
-extern "C" void __real__ZN12TApplication15ProcessMessagesEv(TApplication* application);
-extern "C" void __wrap__ZN12TApplication15ProcessMessagesEv(TApplication* application)
-{
-    AllocationCounter::Stop();
-    __real__ZN12TApplication15ProcessMessagesEv(application);
-    if (--framesLeft <= 0)
-        Running = false;
-    else
-        AllocationCounter::Start();
-}
 
 namespace {
 
@@ -59,56 +62,42 @@ protected:
     {
         if (!server_->Running())
             GTEST_SKIP() << "no Xvfb to run the window in";
-        scratch_ = std::filesystem::temp_directory_path() / ("framolux-presentation-test-" + std::to_string(getpid()));
-        std::filesystem::create_directories(scratch_);
-        for (const char* name : {"blu.bmp", "figlo.bmp", "figlo2.bmp", "figlo3.bmp"})
-            std::filesystem::copy_file(std::filesystem::path(FRAMOLUX_ASSETS) / name, scratch_ / name,
-                                       std::filesystem::copy_options::overwrite_existing);
-        previousFolder_ = std::filesystem::current_path();
-        std::filesystem::current_path(scratch_);
+        scratch_.emplace("presentation");
 
         qputenv("QT_QPA_PLATFORM", "xcb");
         qputenv("DISPLAY", server_->Display().c_str());
         static char name[] = "presentation_test";
         static char* argv[] = {name, nullptr};
         application_ = std::make_unique<TApplication>(1, argv);
+        Application->SetPumpObserver(&frameSteps_);
         Application->CreateForm(Form1);
         Form1->Show();
-        ASSERT_TRUE(QTest::qWaitFor([] { return Form1->Window()->windowHandle()->isExposed(); }, 5000));
-        ASSERT_TRUE(Form1->Window()->PaintsOnScreen()) << "the window does not present through shared memory";
+        ASSERT_TRUE(QTest::qWaitFor([] { return ToolkitAccess::Window(*Form1).windowHandle()->isExposed(); }, 5000));
+        ASSERT_TRUE(ToolkitAccess::Window(*Form1).PaintsOnScreen()) << "the window does not present through shared memory";
     }
 
     void TearDown() override
     {
-        if (!application_)
-            return;
         application_.reset();
-        delete Backdrop;
-        delete Sprite;
-        delete SpriteBuffer;
-        Form1 = nullptr;
-        Backdrop = Sprite = SpriteBuffer = nullptr;
-        Running = false;
-        std::filesystem::current_path(previousFolder_);
-        std::filesystem::remove_all(scratch_);
+        scratch_.reset();
     }
 
     // Runs the animation for the given number of frames, from a click or a size choice.
     void Animate(int frames)
     {
-        framesLeft = frames;
+        frameSteps_.framesLeft = frames;
         if (GetParam().largeOpaque) {
             Form1->transparent1Click(Form1);
             Form1->largeBitmapClick(Form1);
         } else {
-            QTest::mouseClick(&Form1->Window()->View(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+            QTest::mouseClick(&ToolkitAccess::Window(*Form1).View(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
         }
     }
 
     static std::unique_ptr<XServer> server_;
-    std::filesystem::path scratch_;
-    std::filesystem::path previousFolder_;
+    std::optional<ProgramScratch> scratch_;
     std::unique_ptr<TApplication> application_;
+    FrameSteps frameSteps_;
 };
 
 std::unique_ptr<XServer> SharedMemoryPresentationTest::server_;
@@ -136,7 +125,7 @@ TEST_P(SharedMemoryPresentationTest, WindowShowsTheSurfaceAfterTheLastFrame)
     Display* reader = XOpenDisplay(server_->Display().c_str());
     ASSERT_NE(reader, nullptr);
     const PixelBuffer& surface = Form1->Canvas()->Pixels();
-    XImage* image = XGetImage(reader, Form1->Window()->View().winId(), 0, 0, unsigned(surface.Width()),
+    XImage* image = XGetImage(reader, ToolkitAccess::Window(*Form1).View().winId(), 0, 0, unsigned(surface.Width()),
                               unsigned(surface.Height()), AllPlanes, ZPixmap);
     ASSERT_NE(image, nullptr);
     int differing = 0;

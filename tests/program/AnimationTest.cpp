@@ -10,7 +10,9 @@ namespace {
 
 using AnimationTest = ProgramTest;
 
-// The outer window is 800 by 600 (the offscreen screen, maximized, no frame) and the sprite 64 by 48.
+// The outer window is 800 by 600 (the offscreen screen, maximized, no frame) and the sprite 64 by 48. The
+// rule itself is tested beside it (tests/frame); here, that the window feeds it the outer size, menu bar
+// included, on both axes, and that the frame composes the sprite where the rule put it.
 TEST_F(AnimationTest, WorkedExampleBouncesOnTheOuterSize)
 {
     StartProgram({800, 600});
@@ -21,8 +23,8 @@ TEST_F(AnimationTest, WorkedExampleBouncesOnTheOuterSize)
 
     std::map<int, std::pair<int, int>> at;
     TRect frame738Compose;
-    Animate(1474, [&](int frame) {
-        if (frame == 737 || frame == 738 || frame == 553 || frame == 554 || frame == 1106 || frame == 1474)
+    Animate(738, [&](int frame) {
+        if (frame == 737 || frame == 738 || frame == 553 || frame == 554)
             at[frame] = {SpriteX, SpriteY};
         if (frame == 738)
             frame738Compose = WorkRect;
@@ -31,10 +33,8 @@ TEST_F(AnimationTest, WorkedExampleBouncesOnTheOuterSize)
     EXPECT_EQ(at[554], std::pair(554, 552));
     EXPECT_EQ(at[737], std::pair(737, 369));
     EXPECT_EQ(at[738], std::pair(736, 368));
-    EXPECT_EQ(at[1106].second, 0);
-    EXPECT_EQ(at[1474].first, 0);
     EXPECT_EQ(frame738Compose, Rect(736, 368, 800, 416));
-    EXPECT_EQ(FrameCount, 1474);
+    EXPECT_EQ(FrameCount, 738);
 }
 
 TEST_F(AnimationTest, FirstFramesAndEveryFrameShowExactlyBackdropAndComposedSprite)
@@ -74,6 +74,7 @@ TEST_F(AnimationTest, OutsideTheBackdropTheSpriteLeavesNoTrail)
     EXPECT_EQ(Surface().At(Surface().Width() - 1, Surface().Height() - 1), PixelOf(clBtnFace));
 }
 
+// The loaded sprite's own size is what bounces: a picture wider than the window, read at start-up.
 TEST_F(AnimationTest, SpriteAtLeastAsWideAsTheWindowAlternatesOnThatAxis)
 {
     WriteSprite("figlo2.bmp", 900, 20);
@@ -117,7 +118,7 @@ TEST_F(AnimationTest, TransparencyOffShowsTheKeyColour)
 {
     StartProgram();
     ShowWindow();
-    Form1->transparent1->Action()->trigger();
+    ToolkitAccess::Action(*Form1->transparent1).trigger();
     EXPECT_FALSE(Sprite->Transparent());
     Animate(5);
     EXPECT_EQ(Surface(), ExpectedSurface(5, 5));

@@ -1,17 +1,10 @@
-// The window definition: a faulty one names component and property, and ends the program with 1.
+// The window definition on a real form: a faulty one names component and property, and ends the program
+// with 1.
+#include "DefinitionCase.h"
 #include "Exception.h"
-#include "FormDefinition.h"
 #include "ProgramFixture.h"
 
-#include <QApplication>
-
 namespace {
-
-struct DefinitionCase {
-    std::string name;
-    std::string text;
-    std::string message;
-};
 
 class BadDefinitionTest : public ProgramTest, public testing::WithParamInterface<DefinitionCase> {};
 
@@ -29,30 +22,25 @@ public:
 TEST_P(BadDefinitionTest, FailsNamingWhatWasBeingRead)
 {
     StartProgram();
-    try {
-        TTestForm form(Application, GetParam().text);
-        FAIL() << "the definition was accepted";
-    } catch (const Exception& failure) {
-        EXPECT_EQ(failure.Message(), GetParam().message);
-    }
+    ExpectDefinitionFailure(GetParam(), [](const std::string& text) { TTestForm form(Application, text); });
 }
 
+// The form's own properties; the reader's syntax and the nested components have a unit test of their own.
 INSTANTIATE_TEST_SUITE_P(
     Table, BadDefinitionTest,
     testing::Values(
-        DefinitionCase{"UnknownProperty", "F: TTestForm { Timer1: TTimer { Speed = 3 } }",
-                       "Error reading Timer1.Speed: Property Speed does not exist"},
-        DefinitionCase{"WrongValueKind", "F: TTestForm { Timer1: TTimer { Interval = \"fast\" } }",
-                       "Error reading Timer1.Interval: Invalid property value"},
-        DefinitionCase{"NegativeInterval", "F: TTestForm { Timer1: TTimer { Interval = -5 } }",
-                       "Error reading Timer1.Interval: Invalid property value"},
-        DefinitionCase{"UnknownHandler", "F: TTestForm { Timer1: TTimer { OnTimer = Nowhere } }",
-                       "Error reading Timer1.OnTimer: Invalid property value"},
-        DefinitionCase{"FormProperty", "F: TTestForm { Color = clPurple }", "Error reading F.Color: Invalid property value"},
-        DefinitionCase{"UnknownClass", "F: TTestForm { B: TButton { } }", "Class TButton not found"},
-        DefinitionCase{"WrongFormClass", "F: TOther { }", "Invalid window definition: TOther, not TTestForm"},
-        DefinitionCase{"Syntax", "F: TTestForm {\n  Width = \n}", "Invalid window definition, line 3: name expected"}),
-    [](const testing::TestParamInfo<DefinitionCase>& param) { return param.param.name; });
+        DefinitionCase{"FormColor", "F: TTestForm { Color = clPurple }", "Error reading F.Color: Invalid property value"},
+        DefinitionCase{"FormUnknownProperty", "F: TTestForm { Speed = 3 }",
+                       "Error reading F.Speed: Property Speed does not exist"},
+        DefinitionCase{"FormWindowState", "F: TTestForm { WindowState = wsHuge }",
+                       "Error reading F.WindowState: Invalid property value"},
+        DefinitionCase{"FormFontStyleNotASet", "F: TTestForm { Font.Style = fsBold }",
+                       "Error reading F.Font.Style: Invalid property value"},
+        DefinitionCase{"FormOldCreateOrder", "F: TTestForm { OldCreateOrder = true }",
+                       "Error reading F.OldCreateOrder: Invalid property value"},
+        DefinitionCase{"FormMenuNamesNoMenu", "F: TTestForm { Menu = Timer1 Timer1: TTimer { } }",
+                       "Error reading F.Menu: Invalid property value"}),
+    DefinitionCaseName);
 
 using EntryTest = ProgramTest;
 

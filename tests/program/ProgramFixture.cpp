@@ -1,6 +1,7 @@
+// The program fixture's parts: the pump probe, the box watcher, start-up on the offscreen screen, input.
 #include "ProgramFixture.h"
 
-#include "BmpWriter.h"
+#include "BmpBuilder.h"
 #include "ShippedPictures.h"
 
 #include <QAbstractButton>
@@ -9,25 +10,20 @@
 #include <QElapsedTimer>
 #include <QTest>
 
-#include <algorithm>
 #include <fstream>
-
-#include <unistd.h>
 
 namespace {
 
 constexpr QEvent::Type kPumpEvent = QEvent::User;
 
-void ResetAnimationState()
+// A file of the generator's picture, as the tools would write it.
+Bytes FileOf(const RgbImage& image)
 {
-    delete Backdrop;
-    delete Sprite;
-    delete SpriteBuffer;
-    Form1 = nullptr;
-    Backdrop = Sprite = SpriteBuffer = nullptr;
-    BufferRect = WorkRect = TRect{};
-    SpriteX = SpriteY = PrevX = PrevY = DeltaX = DeltaY = FrameCount = 0;
-    Running = false;
+    return BmpBuilder::Rgb24(image.Width(), image.Height(), [&](int x, int y) {
+               const Rgb c = image.At(x, y);
+               return RGB(c.red, c.green, c.blue);
+           })
+        .Build();
 }
 
 } // namespace
@@ -74,30 +70,19 @@ bool WaitFor(const std::function<bool()>& condition)
 
 void ProgramTest::SetUp()
 {
-    const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-    std::string leaf = std::string(info->test_suite_name()) + "." + info->name() + "-" + std::to_string(getpid());
-    std::replace(leaf.begin(), leaf.end(), '/', '_');
-    scratch_ = std::filesystem::temp_directory_path() / "framolux-program-test" / leaf;
-    std::filesystem::remove_all(scratch_);
-    std::filesystem::create_directories(scratch_);
-    for (const char* name : {"blu.bmp", "figlo.bmp", "figlo2.bmp", "figlo3.bmp"})
-        std::filesystem::copy_file(std::filesystem::path(FRAMOLUX_ASSETS) / name, scratch_ / name);
-    previousFolder_ = std::filesystem::current_path();
-    std::filesystem::current_path(scratch_);
+    scratch_.emplace("program");
 }
 
 void ProgramTest::TearDown()
 {
     boxes_.reset();
     application_.reset();
-    ResetAnimationState();
-    std::filesystem::current_path(previousFolder_);
-    std::filesystem::remove_all(scratch_);
+    scratch_.reset();
 }
 
 void ProgramTest::StartProgram(Screen screen)
 {
-    const std::string config = (scratch_ / "offscreen.json").string();
+    const std::string config = (scratch_->Path() / "offscreen.json").string();
     std::ofstream(config) << "{ \"windowFrameMargins\": false, \"screens\": [ { \"name\": \"test\", \"x\": 0, \"y\": 0,"
                           << " \"width\": " << screen.width << ", \"height\": " << screen.height
                           << ", \"logicalDpi\": 96, \"logicalBaseDpi\": 96, \"dpr\": 1 } ] }";
@@ -113,8 +98,8 @@ void ProgramTest::StartProgram(Screen screen)
 void ProgramTest::ShowWindow()
 {
     Form1->Show();
-    ASSERT_TRUE(WaitFor([] {
-        return Form1->Window()->isVisible() && Form1->Window()->windowHandle()->isExposed() &&
+    ASSERT_TRUE(WaitFor([this] {
+        return Window().isVisible() && Window().windowHandle()->isExposed() &&
                Form1->ClientWidth() == Form1->Width();
     }));
     QApplication::processEvents();
@@ -125,19 +110,14 @@ void RemovePicture(const std::string& name)
     std::filesystem::remove(name);
 }
 
-void WritePicture(const std::string& name, const std::vector<char>& bytes)
-{
-    std::ofstream(name, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
-}
-
 void WriteSprite(const std::string& name, int width, int height)
 {
-    WriteBmp24(name, MakeSprite(width, height));
+    WriteFile(name, FileOf(MakeSprite(width, height)));
 }
 
 void WriteBackdrop(const std::string& name, int width, int height)
 {
-    WriteBmp24(name, MakeBackdrop(width, height));
+    WriteFile(name, FileOf(MakeBackdrop(width, height)));
 }
 
 void ProgramTest::ClickClientArea()

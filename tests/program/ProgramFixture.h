@@ -2,6 +2,8 @@
 #pragma once
 
 #include "FormWindow.h"
+#include "ProgramScratch.h"
+#include "ToolkitAccess.h"
 #include "Unit1.h"
 
 #include <QMessageBox>
@@ -13,6 +15,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -68,25 +71,23 @@ protected:
     // timer is stopped, so FrameCount counts from the start.
     void Animate(int frames, const std::function<void(int frame)>& atFrame = {}, const std::function<void()>& start = {});
 
-    FormWindow& Window() { return *Form1->Window(); }
+    FormWindow& Window() { return ToolkitAccess::Window(*Form1); }
     const PixelBuffer& Surface() { return Form1->Canvas()->Pixels(); }
     // The window as it must look with the sprite presented at (x, y) over the backdrop (no sprite when
     // there is no buffer to present it with).
     PixelBuffer ExpectedSurface(int x, int y) const;
 
-    std::filesystem::path scratch_;
+    std::optional<ProgramScratch> scratch_;
     std::unique_ptr<BoxWatcher> boxes_;
 
 private:
-    std::filesystem::path previousFolder_;
     std::unique_ptr<TApplication> application_;
 };
 
 // Pumps events until the condition holds or five seconds pass.
 bool WaitFor(const std::function<bool()>& condition);
 
-// Pictures in the current folder, which is the test's scratch folder.
+// Pictures in the current folder, which is the test's scratch folder (any other bytes: WriteFile).
 void RemovePicture(const std::string& name);
-void WritePicture(const std::string& name, const std::vector<char>& bytes);
 void WriteSprite(const std::string& name, int width, int height);
 void WriteBackdrop(const std::string& name, int width, int height);

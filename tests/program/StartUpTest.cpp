@@ -1,4 +1,5 @@
 // Start-up: the definition applied, the pictures set up, the caption, and every way start-up can fail.
+#include "BmpBuilder.h"
 #include "ProgramFixture.h"
 
 #include <QApplication>
@@ -79,29 +80,9 @@ struct StartUpFailure {
 
 class StartUpFailureTest : public ProgramTest, public testing::WithParamInterface<StartUpFailure> {};
 
-std::vector<char> Bytes(std::string_view text)
+Bytes TextBytes(std::string_view text)
 {
     return {text.begin(), text.end()};
-}
-
-// A valid 1x1 24-bit picture with the planes field set to the given value.
-std::vector<char> OnePixel(std::uint16_t planes)
-{
-    std::vector<char> file(58, 0);
-    const auto put = [&](std::size_t at, std::uint32_t value, int bytes) {
-        for (int i = 0; i < bytes; ++i)
-            file[at + std::size_t(i)] = char((value >> (8 * i)) & 0xFF);
-    };
-    file[0] = 'B';
-    file[1] = 'M';
-    put(2, 58, 4);
-    put(10, 54, 4);
-    put(14, 40, 4);
-    put(18, 1, 4);
-    put(22, 1, 4);
-    put(26, planes, 2);
-    put(28, 24, 2);
-    return file;
 }
 
 TEST_P(StartUpFailureTest, ReportsKeepsWhatWasDoneAndCarriesOn)
@@ -137,7 +118,7 @@ TEST_P(StartUpFailureTest, ReportsKeepsWhatWasDoneAndCarriesOn)
     Animate(20);
     EXPECT_EQ(FrameCount, 20);
     EXPECT_EQ(Surface(), ExpectedSurface(SpriteX, SpriteY));
-    Animate(10, {}, [] { Form1->largeBitmap->Action()->trigger(); });
+    Animate(10, {}, [] { ToolkitAccess::Action(*Form1->largeBitmap).trigger(); });
     EXPECT_TRUE(Form1->largeBitmap->Checked());
     EXPECT_EQ(Surface(), ExpectedSurface(SpriteX, SpriteY));
 }
@@ -155,18 +136,19 @@ INSTANTIATE_TEST_SUITE_P(
                            std::filesystem::create_directory("blu.bmp");
                        },
                        "Cannot open file blu.bmp.", true, true, true, false},
-        StartUpFailure{"BackdropZeroLength", [] { WritePicture("blu.bmp", {}); },
+        StartUpFailure{"BackdropZeroLength", [] { WriteFile("blu.bmp", {}); },
                        "", true, true, true, true},
         StartUpFailure{"BackdropTruncatedHeader",
-                       [] { WritePicture("blu.bmp", Bytes("BM\x10\x00")); },
+                       [] { WriteFile("blu.bmp", Cut(BmpBuilder{}.Build(), 3)); },
                        "Stream read error.", true, true, true, false},
         StartUpFailure{"BackdropNotBM",
-                       [] { WritePicture("blu.bmp", Bytes("GIF89a and the rest")); },
+                       [] { WriteFile("blu.bmp", TextBytes("GIF89a and the rest")); },
                        "Bitmap image is not valid.", true, true, true, false},
-        StartUpFailure{"BackdropPlanesNotOne", [] { WritePicture("blu.bmp", OnePixel(2)); },
+        StartUpFailure{"BackdropPlanesNotOne",
+                       [] { WriteFile("blu.bmp", BmpBuilder{.planes = 2, .pixels = Bytes(4)}.Build()); },
                        "Bitmap image is not valid.", true, true, true, false},
         StartUpFailure{"SpriteNotBM",
-                       [] { WritePicture("figlo2.bmp", Bytes("\x89PNG, more than a file header long")); },
+                       [] { WriteFile("figlo2.bmp", TextBytes("\x89PNG, more than a file header long")); },
                        "Bitmap image is not valid.", false, false, false, false}),
     [](const testing::TestParamInfo<StartUpFailure>& param) { return param.param.name; });
 

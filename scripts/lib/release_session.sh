@@ -1,0 +1,36 @@
+# The start that scripts/run and scripts/soak share: the release build of Framolux, run in an X server of
+# its own until the script ends. Sourced from the project's root folder.
+source scripts/lib/xsession.sh
+
+# release_build: installs what is missing and builds the program into build/, the release build.
+release_build() {
+  scripts/setup
+  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+  cmake --build build --target framolux
+}
+
+# release_session_begin: a session folder of its own (RELEASE_SESSION) with an X server and openbox in
+# it; when the script exits, the program, the servers and the folder go.
+release_session_begin() {
+  RELEASE_SESSION=$(mktemp -d)
+  trap release_session_end EXIT
+  xsession_start "$RELEASE_SESSION/x" || exit 1
+}
+
+release_session_end() {
+  xsession_stop
+  rm -rf "$RELEASE_SESSION"
+}
+
+# release_program_start NAME FOLDER: the release build's program started in FOLDER, its output in
+# RELEASE_SESSION/framolux.log, its window in FRAMOLUX_WINDOW. Without a window within 60 s it prints
+# what the program said and exits with the program's exit code, or with 1 while it still runs. NAME,
+# the script's, starts the message.
+release_program_start() {
+  framolux_start "$PWD/build/bin/framolux" "$2" "$RELEASE_SESSION/framolux.log"
+  framolux_wait_window 60 && return 0
+  echo "$1: no window appeared; the program says:" >&2
+  cat "$RELEASE_SESSION/framolux.log" >&2
+  framolux_wait_exit 10 || exit 1
+  exit "$FRAMOLUX_EXIT"
+}

@@ -1,0 +1,46 @@
+// The program's options: what an unattended run does, parsed before the toolkit starts.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+enum class SpriteSize { Small, Normal, Large };
+enum class ReportFormat { Text, Json, Csv };
+
+struct Options {
+    bool help = false;
+    bool version = false;
+    bool start = false;
+    bool opaque = false;
+    bool validate = false;
+    std::optional<SpriteSize> sprite;
+    std::optional<double> seconds;
+    std::optional<std::int64_t> frames;
+    std::optional<std::string> pictures;
+    std::optional<ReportFormat> report;
+    std::optional<std::string> reportFile;
+
+    // A run that measures and reports: it ends by itself or reports what it saw, and a failure ends it
+    // with a report instead of a message box.
+    bool Reports() const { return start || seconds || frames || report || reportFile || validate; }
+    // Any option of the program's own; without one the program is the plain interactive one.
+    bool Any() const { return Reports() || opaque || sprite || pictures; }
+};
+
+struct CommandLine {
+    Options options;
+    // The program's name first, then the toolkit's own options in their order, untouched.
+    std::vector<std::string> toolkitArguments;
+    // Empty when the command line is good; else one line naming the offending argument.
+    std::string error;
+};
+
+CommandLine ParseCommandLine(std::span<const char* const> arguments);
+
+// The usage text of --help, one line per option.
+std::string UsageText();
+
+const char* SpriteSizeName(SpriteSize size);

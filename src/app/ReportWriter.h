@@ -1,0 +1,45 @@
+// The results in one of three formats: ticks as they come where the format allows, then the summary.
+#pragma once
+
+#include "CommandLine.h"
+#include "RunReport.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+class ReportWriter {
+public:
+    virtual ~ReportWriter() = default;
+    // One timer tick's figure, the caption's; index counts from 1.
+    virtual void Tick(std::size_t index, std::int64_t figure) = 0;
+    // The end of the run: the summary, or the failure that ended it.
+    virtual void Finish(const RunReport& report) = 0;
+};
+
+// Text for people: a line per tick, then a line per summary figure.
+std::unique_ptr<ReportWriter> MakeTextReport(std::ostream& out);
+// One JSON object per run, written at its end, its ticks in an array.
+std::unique_ptr<ReportWriter> MakeJsonReport(std::ostream& out);
+// CSV: a header, a row per tick as it comes, a summary row.
+std::unique_ptr<ReportWriter> MakeCsvReport(std::ostream& out);
+
+std::unique_ptr<ReportWriter> MakeReportWriter(ReportFormat format, std::ostream& out);
+
+// One figure of the summary as JSON and CSV share it: no value is JSON's null and CSV's empty field.
+struct SummaryField {
+    const char* name;
+    std::optional<std::string> value;
+    bool text; // a string (quoted in JSON), not a number or a truth value
+};
+
+// The summary's figures in their order; the README documents each.
+std::vector<SummaryField> SummaryFields(const RunReport& report);
+
+// A number with that many digits after the point, as every format writes it.
+std::string Fixed(double value, int digits);
+// The validation's outcome in a word: "ok", "mismatch", "impossible".
+const char* ValidationWord(ValidationOutcome outcome);

@@ -1,0 +1,48 @@
+// The summary's arithmetic: tick statistics, frames per second and the exit code.
+#include "RunReport.h"
+
+#include <algorithm>
+
+TickStatistics SummarizeTicks(std::span<const std::int64_t> ticks)
+{
+    TickStatistics statistics;
+    statistics.count = ticks.size();
+    if (ticks.empty())
+        return statistics;
+    std::vector<std::int64_t> sorted(ticks.begin(), ticks.end());
+    std::sort(sorted.begin(), sorted.end());
+    const std::size_t n = sorted.size();
+    statistics.min = sorted.front();
+    statistics.max = sorted.back();
+    statistics.median = n % 2 == 1 ? double(sorted[n / 2]) : (double(sorted[n / 2 - 1]) + double(sorted[n / 2])) / 2;
+    const std::size_t rank = (n + 19) / 20; // ceil(n * 5 / 100), at least 1
+    statistics.percentile5 = sorted[rank - 1];
+    return statistics;
+}
+
+double RunReport::FramesPerSecond() const
+{
+    return elapsedSeconds > 0 ? double(frames) / elapsedSeconds : 0;
+}
+
+int RunReport::Exit() const
+{
+    if (failure)
+        return ExitFailure;
+    switch (validation.outcome) {
+    case ValidationOutcome::Mismatch: return ExitMismatch;
+    case ValidationOutcome::Impossible: return ExitValidationImpossible;
+    case ValidationOutcome::NotRequested:
+    case ValidationOutcome::Ok: return ExitDone;
+    }
+    return ExitDone;
+}
+
+std::string HexColour(Pixel pixel)
+{
+    constexpr char digits[] = "0123456789abcdef";
+    std::string text = "#";
+    for (int shift = 20; shift >= 0; shift -= 4)
+        text += digits[(pixel >> shift) & 0xFu];
+    return text;
+}

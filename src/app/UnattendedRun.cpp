@@ -1,0 +1,283 @@
+// The run driven by the command line: options raised through the program's handlers, ticks and frames
+// counted, the report written, the window validated.
+#include "UnattendedRun.h"
+
+#include "Exception.h"
+#include "FrameRate.h"
+#include "Unit1.h"
+#include "WindowSystem.h"
+
+#include <charconv>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <new>
+
+#include <sys/resource.h>
+
+namespace {
+
+UnattendedRun* current = nullptr;
+
+constexpr std::uint16_t kReturnKey = 13;
+
+double Seconds(const timeval& time)
+{
+    return double(time.tv_sec) + double(time.tv_usec) / 1e6;
+}
+
+// The figure that the caption shows, or nothing for another caption.
+std::optional<std::int64_t> CaptionFigure(const std::string& caption)
+{
+    const std::string_view prefix = kFrameRateCaptionPrefix, suffix = kFrameRateCaptionSuffix;
+    if (!caption.starts_with(prefix) || !caption.ends_with(suffix) || caption.size() <= prefix.size() + suffix.size())
+        return std::nullopt;
+    const char* begin = caption.data() + prefix.size();
+    const char* end = caption.data() + caption.size() - suffix.size();
+    std::int64_t figure = 0;
+    const auto [stop, error] = std::from_chars(begin, end, figure);
+    if (error != std::errc{} || stop != end)
+        return std::nullopt;
+    return figure;
+}
+
+TMenuItem* SizeItem(SpriteSize size)
+{
+    switch (size) {
+    case SpriteSize::Small: return Form1->smallBitmap;
+    case SpriteSize::Large: return Form1->largeBitmap;
+    case SpriteSize::Normal: break;
+    }
+    return Form1->normalBitmap;
+}
+
+// The size whose item carries the check mark: the menu's record of the choice.
+std::string CheckedSize()
+{
+    for (const SpriteSize size : {SpriteSize::Small, SpriteSize::Normal, SpriteSize::Large})
+        if (SizeItem(size)->Checked())
+            return SpriteSizeName(size);
+    return "none";
+}
+
+} // namespace
+
+UnattendedRun::UnattendedRun(const Options& options) : options_(options)
+{
+    if (!options_.Reports())
+        return;
+    std::ostream* out = &std::cout;
+    if (options_.reportFile) {
+        file_.open(*options_.reportFile, std::ios::out | std::ios::trunc);
+        if (!file_) {
+            outputProblem_ = "cannot write the report to " + *options_.reportFile + ": " + std::strerror(errno);
+            return;
+        }
+        out = &file_;
+    }
+    writer_ = MakeReportWriter(options_.report.value_or(ReportFormat::Text), *out);
+    report_.version = FRAMOLUX_VERSION;
+    // What the run is set to until the check marks tell what it ran with.
+    report_.sprite = SpriteSizeName(options_.sprite.value_or(SpriteSize::Normal));
+    report_.keyed = !options_.opaque;
+}
+
+UnattendedRun::~UnattendedRun() = default;
+
+int UnattendedRun::FailBeforeStart(const std::string& message)
+{
+    std::cerr << "framolux: " << message << std::endl;
+    if (writer_) {
+        report_.failure = message;
+        writer_->Finish(report_);
+    }
+    return ExitFailure;
+}
+
+int UnattendedRun::Execute(TApplication& application)
+{
+    current = this;
+    // The toolkit ends the program with exit() when the connection to the display breaks: the run
+    // is reported as failed all the same. The run object lives on in main's frame meanwhile.
+    [[maybe_unused]] static const int registered = std::atexit(&UnattendedRun::ReportIfUnfinished);
+    const int code = application.Execute([] { current->Entry(); });
+    current = nullptr;
+    return code != 0 ? code : exit_;
+}
+
+void UnattendedRun::Entry()
+{
+    const bool reports = writer_ != nullptr;
+    // A message box would hold an unattended run for ever: its failures go to the report and end it.
+    if (reports)
+        Application->OnException = [this](TObject*, const std::exception& failure) { Fail(failure.what()); };
+    try {
+        Application->Initialize();
+        Application->CreateForm(Form1);
+        Attach();
+        if (!report_.failure)
+            Application->Run();
+    } catch (const std::bad_alloc&) {
+        if (!reports)
+            throw;
+        Fail(FailureText::OutOfMemory);
+    } catch (const std::exception& failure) {
+        if (!reports)
+            throw;
+        Fail(failure.what());
+    }
+    exit_ = Finish();
+}
+
+void UnattendedRun::Attach()
+{
+    CallWhenShown(*Form1, [this] { Begin(); });
+    if (writer_ == nullptr)
+        return;
+    Application->SetPumpObserver(this);
+    // Each wrapper calls the program's own handler, so the figures are the caption's and the frame's.
+    const TNotifyEvent tick = Form1->Timer1->OnTimer();
+    Form1->Timer1->SetOnTimer([this, tick](TObject* sender) {
+        tick(sender);
+        Ticked();
+    });
+    const TNotifyEvent click = Form1->OnClick;
+    Form1->OnClick = [this, click](TObject* sender) {
+        if (!started_) {
+            started_ = true;
+            startTime_ = Clock::now();
+        }
+        click(sender);
+    };
+    const TNotifyEvent resize = Form1->OnResize;
+    Form1->OnResize = [this, resize](TObject* sender) {
+        spriteShown_ = false;
+        resize(sender);
+    };
+}
+
+void UnattendedRun::Begin()
+{
+    if (options_.seconds) {
+        deadline_ = std::make_unique<TTimer>(nullptr);
+        deadline_->SetInterval(std::uint32_t(*options_.seconds * 1000 + 0.5));
+        deadline_->SetOnTimer([this](TObject*) {
+            deadline_->SetEnabled(false);
+            End();
+        });
+    }
+    if (options_.opaque)
+        Form1->transparent1->OnClick(Form1->transparent1);
+    // A size choice starts the animation itself, as the menu's does.
+    if (options_.sprite) {
+        TMenuItem* item = SizeItem(*options_.sprite);
+        item->OnClick(item);
+    } else if (options_.start) {
+        Form1->OnClick(Form1);
+    }
+}
+
+void UnattendedRun::End()
+{
+    if (Form1 == nullptr || !Form1->OnKeyDown)
+        return;
+    std::uint16_t key = kReturnKey;
+    Form1->OnKeyDown(Form1, key, 0);
+}
+
+void UnattendedRun::Fail(const std::string& message)
+{
+    if (report_.failure)
+        return;
+    report_.failure = ReportText(message);
+    std::cerr << "framolux: " << *report_.failure << std::endl;
+    End();
+}
+
+void UnattendedRun::Ticked()
+{
+    const std::optional<std::int64_t> figure = CaptionFigure(Form1->Caption());
+    if (!figure || !writer_)
+        return;
+    report_.ticks.push_back(*figure);
+    writer_->Tick(report_.ticks.size(), *figure);
+}
+
+void UnattendedRun::PumpStarting()
+{
+    // The frame has drawn the sprite at its new place; a resize in the pump may paint it over.
+    spriteShown_ = true;
+}
+
+void UnattendedRun::PumpFinished()
+{
+    ++report_.frames;
+    lastFrameEnd_ = Clock::now();
+    if (options_.frames && report_.frames == *options_.frames)
+        End();
+}
+
+Validation UnattendedRun::Validate() const
+{
+    Validation validation;
+    const ClientAreaPixels read = ReadClientArea(*Form1);
+    if (!read.impossible.empty()) {
+        validation.outcome = ValidationOutcome::Impossible;
+        validation.reason = read.impossible;
+        return validation;
+    }
+    const PixelBuffer none;
+    const bool spriteDrawn = spriteShown_ && Sprite != nullptr && SpriteBuffer != nullptr && !SpriteBuffer->Empty();
+    std::optional<SceneSprite> sprite;
+    if (spriteDrawn)
+        sprite.emplace(SceneSprite{Sprite->Pixels(), Sprite->Keyed(), SpriteX, SpriteY});
+    const PixelBuffer expected = ExpectedScene(read.pixels.Width(), read.pixels.Height(),
+                                               Backdrop != nullptr ? Backdrop->Pixels() : none, sprite);
+    validation.difference = CompareScene(expected, read.pixels);
+    validation.outcome = validation.difference.differingPixels == 0 ? ValidationOutcome::Ok : ValidationOutcome::Mismatch;
+    return validation;
+}
+
+void UnattendedRun::CollectTimes()
+{
+    if (started_ && report_.frames > 0)
+        report_.elapsedSeconds = std::chrono::duration<double>(lastFrameEnd_ - startTime_).count();
+    rusage usage{};
+    if (getrusage(RUSAGE_SELF, &usage) == 0) {
+        report_.cpuUserSeconds = Seconds(usage.ru_utime);
+        report_.cpuSystemSeconds = Seconds(usage.ru_stime);
+    }
+}
+
+void UnattendedRun::ReportIfUnfinished()
+{
+    if (current == nullptr || current->writer_ == nullptr || current->finished_)
+        return;
+    current->CollectTimes();
+    current->report_.failure = "the toolkit ended the program: the connection to the display was lost";
+    current->writer_->Finish(current->report_);
+}
+
+int UnattendedRun::Finish()
+{
+    Application->SetPumpObserver(nullptr);
+    deadline_.reset();
+    if (writer_ == nullptr)
+        return ExitDone;
+    CollectTimes();
+    const WindowSystemDescription windowSystem = DescribeWindowSystem();
+    report_.windowSystem = windowSystem.name;
+    report_.screenWidth = windowSystem.screenWidth;
+    report_.screenHeight = windowSystem.screenHeight;
+    report_.screenDepth = windowSystem.screenDepth;
+    if (Form1 != nullptr) {
+        report_.sprite = CheckedSize();
+        report_.keyed = Form1->transparent1->Checked();
+        report_.presentation = PresentationPath(*Form1);
+        if (options_.validate && !report_.failure)
+            report_.validation = Validate();
+    }
+    writer_->Finish(report_);
+    finished_ = true;
+    return report_.Exit();
+}

@@ -1,0 +1,16 @@
+// Chooses a window's presenter: shared memory where the X server offers it, else Qt's repaint path.
+#include "PresenterFactory.h"
+
+#include "WidgetPresenter.h"
+#ifdef FRAMOLUX_HAVE_SHM
+#include "ShmPresenter.h"
+#endif
+
+std::unique_ptr<Presenter> MakePresenter(QWidget& view, const PixelBuffer& surface)
+{
+#ifdef FRAMOLUX_HAVE_SHM
+    if (auto shared = ShmPresenter::Create(view, surface))
+        return shared;
+#endif
+    return std::make_unique<WidgetPresenter>(view, surface);
+}

@@ -1,0 +1,93 @@
+// The application object: toolkit start-up, the event loop, termination and the failure report.
+#pragma once
+
+#include "Component.h"
+
+#include <exception>
+#include <functional>
+#include <memory>
+#include <new>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class TCustomForm;
+
+// Told where each pump of ProcessMessages begins and ends, so that a frame's own work can be told apart
+// from the toolkit's event dispatch between frames.
+struct PumpObserver {
+    virtual void PumpStarting() = 0;
+    virtual void PumpFinished() = 0;
+
+protected:
+    ~PumpObserver() = default;
+};
+
+using TExceptionEvent = std::function<void(TObject* Sender, const std::exception& E)>;
+
+class TApplication : public TComponent {
+public:
+    // Starts the toolkit with the arguments meant for it and makes this the Application.
+    TApplication(int argc, char** argv);
+    ~TApplication() override;
+
+    // Runs the program entry; a failure that leaves it gets the last-resort report and exit code 1.
+    int Execute(void (*entry)()) noexcept;
+
+    void Initialize() {}
+
+    // Stores the new form in reference before constructing it; the first form becomes the main form.
+    template <typename Form>
+    void CreateForm(Form*& reference);
+
+    // Shows the main form in its WindowState and dispatches events until Terminate; then returns.
+    void Run();
+    // Handles every pending event and returns without waiting for one; a menu opened meanwhile is modal,
+    // and the call returns once it has closed.
+    void ProcessMessages();
+    // The observer hears of every ProcessMessages: first thing, and last; nullptr removes it.
+    void SetPumpObserver(PumpObserver* observer) { pumpObserver_ = observer; }
+    // Records the request to end; Run returns once control is back in its own loop.
+    void Terminate();
+    bool Terminated() const { return terminated_; }
+
+    // Passes the failure to OnException where one is set, else to ShowException.
+    void HandleException(const std::exception& failure);
+    void ShowException(const std::string& message);
+
+    // The program file's name without folder or extension.
+    std::string Title() const;
+    TCustomForm* MainForm() const { return mainForm_; }
+
+    TExceptionEvent OnException;
+
+private:
+    friend class ToolkitAccess;
+    // The new form, as the component the application owns and as the form it is.
+    void AdoptForm(TComponent* component, TCustomForm* form);
+    // Sends what every form's presenter queued.
+    void FlushForms() noexcept;
+
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+    TCustomForm* mainForm_ = nullptr;
+    PumpObserver* pumpObserver_ = nullptr;
+    bool terminated_ = false;
+};
+
+extern TApplication* Application;
+
+template <typename Form>
+void TApplication::CreateForm(Form*& reference)
+{
+    void* storage = ::operator new(sizeof(Form));
+    reference = static_cast<Form*>(storage);
+    try {
+        new (storage) Form(this);
+    } catch (...) {
+        reference = nullptr;
+        ::operator delete(storage);
+        throw;
+    }
+    AdoptForm(reference, reference);
+}

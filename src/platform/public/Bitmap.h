@@ -1,0 +1,72 @@
+// A picture in memory with its own drawing surface, loaded from Windows BMP files.
+#pragma once
+
+#include "Color.h"
+#include "PixelBuffer.h"
+
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class TCanvas;
+
+// What a transparent draw needs: per pixel, the target bits to keep and the picture bits to add,
+// so that the draw is target = (target & Keep) | Add with no test per pixel.
+struct KeyMask {
+    std::vector<Pixel> Keep;
+    std::vector<Pixel> Add;
+};
+
+class TBitmap {
+public:
+    TBitmap();
+    ~TBitmap();
+    TBitmap(const TBitmap&) = delete;
+    TBitmap& operator=(const TBitmap&) = delete;
+
+    // Takes the file's size and pixels; on failure throws and keeps the previous ones. A load that
+    // cannot finish, for want of memory for the key mask too, changes nothing.
+    // A zero-length file gives an empty picture.
+    void LoadFromFile(const std::string& fileName);
+
+    int Width() const { return pixels_.Width(); }
+    int Height() const { return pixels_.Height(); }
+    bool Empty() const { return pixels_.IsEmpty(); }
+
+    TCanvas* Canvas() { return canvas_.get(); }
+
+    // A picture that becomes keyed gets its mask here, so that no draw has to allocate; the change
+    // fails with "Out of memory", changing nothing, where the mask does not fit. One that stops being
+    // keyed gives the mask's memory back.
+    bool Transparent() const { return transparent_; }
+    void SetTransparent(bool transparent) { ChangeKeying(transparent, transparentColor_); }
+    // No key colour until one is set.
+    std::optional<TColor> TransparentColor() const { return transparentColor_; }
+    void SetTransparentColor(TColor color) { ChangeKeying(transparent_, color); }
+
+    const PixelBuffer& Pixels() const { return pixels_; }
+    // True when a draw keys out pixels: transparent with a key colour chosen.
+    bool Keyed() const { return transparent_ && transparentColor_.has_value(); }
+    // The mask of a keyed picture for its current pixels. Never allocates: after a draw on the picture
+    // it is derived again in the memory it has.
+    const KeyMask& Mask() const;
+    // Memory held for the pixels and the mask, which follows the picture's size down as well as up.
+    std::size_t HeldBytes() const;
+
+private:
+    friend class BitmapCanvas;
+    PixelBuffer& MutablePixels() { return pixels_; }
+    void PixelsChanged() { maskStale_ = true; }
+    void ChangeKeying(bool transparent, std::optional<TColor> color);
+
+    PixelBuffer pixels_;
+    std::unique_ptr<TCanvas> canvas_;
+    bool transparent_ = false;
+    std::optional<TColor> transparentColor_;
+
+    // Sized for the pixels while the picture is keyed, empty otherwise.
+    mutable KeyMask mask_;
+    mutable bool maskStale_ = false;
+};

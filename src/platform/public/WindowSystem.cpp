@@ -1,0 +1,138 @@
+// The window system's name and screen, the form's presentation path, its pixels read back (X11 only),
+// and the call once the form shows.
+#include "WindowSystem.h"
+
+#include "Dispatch.h"
+#include "Form.h"
+#include "FormWindow.h"
+#include "ToolkitAccess.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTimer>
+#include <QWindow>
+
+#ifdef FRAMOLUX_HAVE_XCB
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <memory>
+#endif
+
+namespace {
+
+#ifdef FRAMOLUX_HAVE_XCB
+xcb_connection_t* XConnection()
+{
+    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 != nullptr ? x11->connection() : nullptr;
+}
+
+// Bits per pixel of the server's images of that depth; 0 where it has none.
+int BitsPerPixel(const xcb_setup_t* setup, std::uint8_t depth)
+{
+    for (auto formats = xcb_setup_pixmap_formats_iterator(setup); formats.rem > 0; xcb_format_next(&formats))
+        if (formats.data->depth == depth)
+            return formats.data->bits_per_pixel;
+    return 0;
+}
+
+ClientAreaPixels ReadFromXServer(xcb_connection_t* connection, FormWindow& window)
+{
+    // Every put of the last frame is queued on this connection before the request, so the server has
+    // carried them out when it answers.
+    window.Flush();
+    const QWidget& view = window.View();
+    const QWidget* native = view.internalWinId() != 0 ? &view : view.nativeParentWidget();
+    if (native == nullptr)
+        return {{}, "the client area has no X window"};
+    const QPoint origin = native == &view ? QPoint() : view.mapTo(native, QPoint());
+    const auto width = std::uint16_t(view.width()), height = std::uint16_t(view.height());
+    xcb_generic_error_t* error = nullptr;
+    const std::unique_ptr<xcb_get_image_reply_t, decltype(&std::free)> image(
+        xcb_get_image_reply(connection,
+                            xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, xcb_drawable_t(native->winId()),
+                                          std::int16_t(origin.x()), std::int16_t(origin.y()), width, height, ~0u),
+                            &error),
+        &std::free);
+    if (image == nullptr) {
+        const int code = error != nullptr ? error->error_code : 0;
+        std::free(error);
+        // BadMatch: the window is not viewable, or not wholly on the screen.
+        return {{}, code == 8 ? "the window is not viewable or not wholly on the screen"
+                              : "the X server refused to read the window back (error " + std::to_string(code) + ")"};
+    }
+    const xcb_setup_t* setup = xcb_get_setup(connection);
+    const int bits = BitsPerPixel(setup, image->depth);
+    if ((image->depth != 24 && image->depth != 32) || bits != 32 || setup->image_byte_order != XCB_IMAGE_ORDER_LSB_FIRST)
+        return {{}, "the window's pixels are of depth " + std::to_string(image->depth) + " at " + std::to_string(bits) +
+                        " bits, not the 24-bit colour read back here"};
+    ClientAreaPixels read{PixelBuffer(width, height, 0), {}};
+    // 32 bits a pixel, least significant byte first: blue, green, red, unused; rows without padding.
+    const auto* data = reinterpret_cast<const std::uint32_t*>(xcb_get_image_data(image.get()));
+    if (std::size_t(xcb_get_image_data_length(image.get())) < std::size_t(width) * height * 4)
+        return {{}, "the X server sent fewer pixels than asked for"};
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            read.pixels.Set(x, y, 0xFF000000u | (data[std::size_t(y) * width + std::size_t(x)] & 0x00FFFFFFu));
+    return read;
+}
+#endif
+
+} // namespace
+
+WindowSystemDescription DescribeWindowSystem()
+{
+    WindowSystemDescription description;
+    const QString platform = QGuiApplication::platformName();
+    description.name = platform == QLatin1String("wayland") ? "Wayland" : platform.toStdString();
+#ifdef FRAMOLUX_HAVE_XCB
+    if (platform == QLatin1String("xcb"))
+        if (xcb_connection_t* connection = XConnection()) {
+            const xcb_setup_t* setup = xcb_get_setup(connection);
+            description.name = "X11 " + std::string(xcb_setup_vendor(setup), std::size_t(xcb_setup_vendor_length(setup))) +
+                               " " + std::to_string(setup->release_number);
+        }
+#endif
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        description.screenWidth = screen->geometry().width();
+        description.screenHeight = screen->geometry().height();
+        description.screenDepth = screen->depth();
+    }
+    return description;
+}
+
+std::string PresentationPath(const TCustomForm& form)
+{
+    return ToolkitAccess::Window(form).PaintsOnScreen() ? "shared memory" : "toolkit";
+}
+
+void CallWhenShown(TCustomForm& form, std::function<void()> call)
+{
+    // Polled from the event loop: the window is exposed some time after Show, once the window system
+    // has mapped it.
+    FormWindow& window = ToolkitAccess::Window(form);
+    auto* poll = new QTimer(&window);
+    QObject::connect(poll, &QTimer::timeout, [poll, &window, call = std::move(call)] {
+        const QWindow* handle = window.windowHandle();
+        if (!window.isVisible() || handle == nullptr || !handle->isExposed())
+            return;
+        poll->stop();
+        poll->deleteLater();
+        Dispatch(call);
+    });
+    poll->start(5);
+}
+
+ClientAreaPixels ReadClientArea(const TCustomForm& form)
+{
+    const QString platform = QGuiApplication::platformName();
+#ifdef FRAMOLUX_HAVE_XCB
+    if (platform == QLatin1String("xcb"))
+        if (xcb_connection_t* connection = XConnection())
+            return ReadFromXServer(connection, ToolkitAccess::Window(form));
+#endif
+    if (platform == QLatin1String("wayland"))
+        return {{}, "a Wayland client cannot read its window back from the compositor"};
+    return {{}, "the " + platform.toStdString() + " platform has no window system to read the window back from"};
+}
