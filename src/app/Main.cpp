@@ -3,6 +3,7 @@
 #include "CommandLine.h"
 #include "DisplayProbe.h"
 #include "PictureFolder.h"
+#include "PlatformPreference.h"
 #include "RunReport.h"
 #include "UnattendedRun.h"
 #include "Unit1.h"
@@ -47,6 +48,7 @@ int main(int argc, char* argv[])
         std::cerr << "framolux: " << run.OutputProblem() << std::endl;
         return ExitFailure;
     }
+    PreferX11OverWayland();
     if (const auto reason = DisplayUnavailable(commandLine.toolkitArguments))
         return run.FailBeforeStart("cannot open display: " + *reason);
     // The picture names stay relative, as the program's unit opens them: the folder becomes the current one.

@@ -7,23 +7,8 @@
 source "$(dirname "$0")/harness.sh"
 e2e_begin
 
-# cli FOLDER ARG...: runs the program there to its end, its output in FOLDER/out and FOLDER/err; sets
-# CLI_EXIT. A run that does not end by itself in time fails the test.
-cli() {
-  local folder=$1
-  shift
-  CLI_EXIT=0
-  (cd "$folder" && exec timeout 120 "$E2E_PROGRAM" "$@") >"$folder/out" 2>"$folder/err" || CLI_EXIT=$?
-  [ "$CLI_EXIT" -ne 124 ] || fail "framolux $* did not end by itself"
-}
-
 expect_cli_exit() {
   [ "$CLI_EXIT" -eq "$1" ] || { cat "$CLI_FOLDER/out" "$CLI_FOLDER/err" >&2; fail "$2: exit code $CLI_EXIT, not $1"; }
-}
-
-# json_field FILE NAME: one field of the JSON report, as Python prints it.
-json_field() {
-  python3 -c 'import json, sys; print(json.load(open(sys.argv[1]))[sys.argv[2]])' "$1" "$2"
 }
 
 # start_with_options FOLDER ARG...: runs the program there with those arguments, its output in

@@ -76,6 +76,21 @@ expect_exit() {
   [ "$FRAMOLUX_EXIT" -eq "$1" ] || { tail -n 40 "$E2E_RUN/framolux.log" >&2; fail "exit code $FRAMOLUX_EXIT, not $1"; }
 }
 
+# cli FOLDER ARG...: runs the program there to its end, its output in FOLDER/out and FOLDER/err; sets
+# CLI_EXIT. A run that does not end by itself in time fails the test.
+cli() {
+  local folder=$1
+  shift
+  CLI_EXIT=0
+  (cd "$folder" && exec timeout 120 "$E2E_PROGRAM" "$@") >"$folder/out" 2>"$folder/err" || CLI_EXIT=$?
+  [ "$CLI_EXIT" -ne 124 ] || fail "framolux $* did not end by itself"
+}
+
+# json_field FILE NAME: one field of the JSON report, as Python prints it.
+json_field() {
+  python3 -c 'import json, sys; print(json.load(open(sys.argv[1]))[sys.argv[2]])' "$1" "$2"
+}
+
 # expect_no_sanitizer_report: the output of the program's last run holds no report of AddressSanitizer,
 # LeakSanitizer or UndefinedBehaviorSanitizer.
 expect_no_sanitizer_report() {
@@ -196,9 +211,13 @@ client_area() {
   MENU_HEIGHT=$((CLIENT_Y - y))
 }
 
-# same_pixels A B: the two pictures are equal, pixel for pixel.
+# Screenshots of a screen with fewer bits a colour than the pictures show each colour rounded: a test
+# on such a screen sets the colour distance (as compare's -fuzz) within which two pixels count as equal.
+E2E_TOLERANCE=0
+
+# same_pixels A B: the two pictures are equal, pixel for pixel, within E2E_TOLERANCE.
 same_pixels() {
-  [ "$(compare -metric AE "$1" "$2" null: 2>&1)" = 0 ]
+  [ "$(compare -metric AE -fuzz "$E2E_TOLERANCE" "$1" "$2" null: 2>&1)" = 0 ]
 }
 
 # crop_client SHOT OUT: the client area of a screenshot.
@@ -267,6 +286,7 @@ make_layers() {
 
 # face_offset WIDTH HEIGHT: "LEFT TOP", the first column and row with a drawn pixel in the sprite's
 # top-left WIDTH x HEIGHT part: the part that the client area's right and bottom edges leave visible.
+# Drawn opaque, every pixel of the sprite is drawn, key colour and all.
 face_offset() {
   local box
   box=$(convert "$E2E_SCRATCH/layer-whole.png" -crop "${1}x$2+0+0" +repage -alpha extract \

@@ -55,6 +55,8 @@ for library in libc6 libqt6core6 libqt6gui6 libqt6widgets6; do
   grep -Eq "(^|, )$library( |,|$)" <<<"$depends" || fail "Depends lacks $library: $depends"
 done
 pass "Depends: $depends"
+# Beside XWayland the program runs on X11; a compositor without it needs the toolkit's Wayland platform.
+[ "$(field Recommends)" = qt6-wayland ] || fail "Recommends: $(field Recommends), not qt6-wayland"
 
 dpkg-deb -x "$package" "$SCRATCH/root"
 unexpected=$(cd "$SCRATCH/root" && find . -mindepth 1 -maxdepth 1 ! -name usr)

@@ -4,7 +4,12 @@
 extern "C" const char* __lsan_default_suppressions()
 {
     return "leak:libdbus-1.so\n"
-           "leak:libfontconfig.so\n";
+           "leak:libfontconfig.so\n"
+           // On Wayland: the toolkit leaves some of the compositor's objects to the process's end, and
+           // the graphics driver its display's set-up (seen only with full stacks, the driver being
+           // unloaded by then).
+           "leak:libwayland-client.so\n"
+           "leak:libEGL_mesa.so\n";
 }
 
 extern "C" const char* __ubsan_default_options()

@@ -5,6 +5,7 @@
 #include "Exception.h"
 #include "FormPort.h"
 #include "MenuLoop.h"
+#include "ScreenCheck.h"
 #include "ToolkitAccess.h"
 
 #include <QAbstractEventDispatcher>
@@ -114,12 +115,19 @@ int TApplication::Execute(void (*entry)()) noexcept
     try {
         entry();
         return 0;
+    } catch (const UnpaintableScreen& failure) {
+        ReportUnpaintableScreen(Title(), failure);
     } catch (const std::bad_alloc&) {
         ShowCriticalBox("Application Error", FailureText::OutOfMemory, nullptr);
     } catch (const std::exception& failure) {
         ShowCriticalBox("Application Error", failure.what(), nullptr);
     }
     return 1;
+}
+
+void TApplication::Initialize()
+{
+    CheckScreenPaintable();
 }
 
 void TApplication::AdoptForm(TComponent* component, TCustomForm* form)

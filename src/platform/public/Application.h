@@ -34,7 +34,9 @@ public:
     // Runs the program entry; a failure that leaves it gets the last-resort report and exit code 1.
     int Execute(void (*entry)()) noexcept;
 
-    void Initialize() {}
+    // Checks that the toolkit can paint the screen: a failure that Execute reports in a box of the
+    // window system's own where the toolkit's would stay black.
+    void Initialize();
 
     // Stores the new form in reference before constructing it; the first form becomes the main form.
     template <typename Form>

@@ -33,12 +33,13 @@ std::string Environment(const char* name)
 }
 
 // The platforms the toolkit tries, in order: -platform, else QT_QPA_PLATFORM, else its default, which
-// a Wayland session puts behind Wayland. "xcb;wayland" lists two; ":options" follow a name.
+// puts X11 behind Wayland where a compositor is named or the session is Wayland's. "xcb;wayland" lists
+// two; ":options" follow a name.
 std::vector<std::string> PlatformCandidates(const std::vector<std::string>& arguments)
 {
     std::string chosen = ToolkitValue(arguments, "platform").value_or(Environment("QT_QPA_PLATFORM"));
     if (chosen.empty())
-        return Environment("XDG_SESSION_TYPE") == "wayland" && !Environment("WAYLAND_DISPLAY").empty()
+        return Environment("XDG_SESSION_TYPE") == "wayland" || !Environment("WAYLAND_DISPLAY").empty()
                    ? std::vector<std::string>{"wayland", "xcb"}
                    : std::vector<std::string>{"xcb"};
     std::vector<std::string> candidates;
