@@ -1,5 +1,6 @@
 // The pixel work of one frame through the project's drawing surfaces, for each shipped sprite keyed and
-// opaque, beside plain memcpy of the same rows: how far the surfaces are from moving bytes.
+// opaque, beside plain memcpy of the same rows: how far the surfaces are from moving bytes. The
+// benchmark's own time is that of a chunk of each; the counters give each frame's time and the ratio.
 #include "Bitmap.h"
 #include "Canvas.h"
 #include "SpriteMotion.h"
@@ -102,36 +103,36 @@ private:
 
 using Clock = std::chrono::steady_clock;
 
-// One frame whose pixels the optimiser must assume are read.
+// Frames drawn between two clock readings: enough that reading the clock costs nothing in comparison.
+constexpr int kFramesPerChunk = 64;
+
+// A chunk of frames whose pixels the optimiser must assume are read; the time they took.
 template <typename Frame>
-void DrawKept(Frame& frame)
+Clock::duration DrawChunk(Frame& frame)
 {
-    frame.Draw();
-    benchmark::DoNotOptimize(frame.Result());
-    benchmark::ClobberMemory();
+    const Clock::time_point start = Clock::now();
+    for (int i = 0; i < kFramesPerChunk; ++i) {
+        frame.Draw();
+        benchmark::DoNotOptimize(frame.Result());
+        benchmark::ClobberMemory();
+    }
+    return Clock::now() - start;
 }
 
-double NanosecondsPerFrame(Clock::time_point start, benchmark::IterationCount frames)
-{
-    return std::chrono::duration<double, std::nano>(Clock::now() - start).count() / double(frames);
-}
-
-// Times the canvas frame as the benchmark, then the memcpy frame for as many frames, so that both
-// figures and their ratio come from one run.
+// Alternates chunks of canvas frames and memcpy frames, so that both figures, and their ratio, come from
+// the same stretch of time: on a machine shared with other work, the load changes within a run.
 void BM_Frame(benchmark::State& state, const char* spriteFile, bool transparent)
 {
     CanvasFrame frame(spriteFile, transparent);
-    const Clock::time_point canvasStart = Clock::now();
-    for (auto _ : state)
-        DrawKept(frame);
-    const double canvasNs = NanosecondsPerFrame(canvasStart, state.iterations());
-
     MemcpyFrame copy(spriteFile);
-    const Clock::time_point memcpyStart = Clock::now();
-    for (benchmark::IterationCount i = 0; i < state.iterations(); ++i)
-        DrawKept(copy);
-    const double memcpyNs = NanosecondsPerFrame(memcpyStart, state.iterations());
-
+    Clock::duration canvasTime{}, memcpyTime{};
+    for (auto _ : state) {
+        canvasTime += DrawChunk(frame);
+        memcpyTime += DrawChunk(copy);
+    }
+    const double frames = double(state.iterations()) * kFramesPerChunk;
+    const double canvasNs = std::chrono::duration<double, std::nano>(canvasTime).count() / frames;
+    const double memcpyNs = std::chrono::duration<double, std::nano>(memcpyTime).count() / frames;
     state.counters["frame_ns"] = canvasNs;
     state.counters["memcpy_ns"] = memcpyNs;
     state.counters["ratio"] = canvasNs / memcpyNs;

@@ -1,35 +1,46 @@
 #include "FramePipeline.h"
 
+#include <poll.h>
+
 namespace {
 
-Bool IsCompletionOfType(Display*, XEvent* event, XPointer type)
-{
-    return event->type == *reinterpret_cast<const int*>(type) ? True : False;
-}
+// Tries at the events already arrived before the wait blocks on the connection.
+constexpr int kSpins = 16;
+// A blocking wait wakes this often even without data, a guard against a wake-up Xlib swallowed.
+constexpr int kPollMilliseconds = 100;
 
 } // namespace
 
-FramePipeline::FramePipeline(Display* display, int frames, int width, int height)
-    : display_(display), completionType_(XShmGetEventBase(display) + ShmCompletion), inFlight_(std::size_t(frames), false)
+FramePipeline::FramePipeline(Display* display, int segments, int width, int height)
+    : display_(display),
+      completionType_(XShmGetEventBase(display) + ShmCompletion),
+      ledger_(segments, segments > 1 ? segments / 2 : 1)
 {
-    for (int i = 0; i < frames; ++i)
-        frames_.push_back(std::make_unique<ShmImage>(display, width, height));
+    for (int i = 0; i < segments; ++i)
+        segments_.push_back(std::make_unique<ShmImage>(display, width, height));
 }
 
-const ShmImage& FramePipeline::Acquire()
+PixelView FramePipeline::Acquire()
 {
-    current_ = (current_ + 1) % frames_.size();
-    WaitUntilCopied(current_);
-    return *frames_[current_];
+    const int segment = ledger_.Next();
+    if (!ledger_.IsRead(segment))
+        WaitUntilRead(segment);
+    return segments_[std::size_t(segment)]->Pixels();
 }
 
-void FramePipeline::Present(Window window, GC gc, int x, int y, bool wait)
+void FramePipeline::Present(Window window, GC gc, int x, int y, int width, int height, bool wait)
 {
-    const ShmImage& frame = *frames_[current_];
-    frame.Put(window, gc, 0, 0, x, y, frame.Width(), frame.Height(), true);
-    inFlight_[current_] = true;
+    const int segment = ledger_.Next();
+    const bool notify = ledger_.Put();
+    segments_[std::size_t(segment)]->Put(window, gc, 0, 0, x, y, width, height, notify);
     if (wait)
-        WaitUntilCopied(current_);
+        WaitUntilRead(segment);
+}
+
+void FramePipeline::Send()
+{
+    XFlush(display_);
+    sentPuts_ = ledger_.Puts();
 }
 
 bool FramePipeline::TakeCompletion(const XEvent& event)
@@ -37,17 +48,38 @@ bool FramePipeline::TakeCompletion(const XEvent& event)
     if (event.type != completionType_)
         return false;
     const auto& completion = reinterpret_cast<const XShmCompletionEvent&>(event);
-    for (std::size_t i = 0; i < frames_.size(); ++i)
-        if (frames_[i]->Segment() == completion.shmseg)
-            inFlight_[i] = false;
+    for (std::size_t i = 0; i < segments_.size(); ++i)
+        if (segments_[i]->Segment() == completion.shmseg)
+            ledger_.Completed(int(i));
     return true;
 }
 
-void FramePipeline::WaitUntilCopied(std::size_t frame)
+void FramePipeline::WaitUntilRead(int segment)
 {
-    while (inFlight_[frame]) {
+    if (ledger_.AnsweringPut(segment) > sentPuts_)
+        Send();
+    for (int tries = 0; !ledger_.IsRead(segment); ++tries) {
+        if (tries >= kSpins) {
+            pollfd connection{ConnectionNumber(display_), POLLIN, 0};
+            poll(&connection, 1, kPollMilliseconds);
+        }
+        // Reads what has arrived without blocking and without sending.
+        XEventsQueued(display_, QueuedAfterReading);
+        TakeArrived();
+    }
+    // XPutBackEvent puts an event at the head of the queue: the last one held goes back first.
+    for (auto event = held_.rbegin(); event != held_.rend(); ++event)
+        XPutBackEvent(display_, &*event);
+    held_.clear();
+}
+
+void FramePipeline::TakeArrived()
+{
+    // XNextEvent neither reads nor sends while the queue holds events.
+    while (XEventsQueued(display_, QueuedAlready) > 0) {
         XEvent event;
-        XIfEvent(display_, &event, IsCompletionOfType, reinterpret_cast<XPointer>(&completionType_));
-        TakeCompletion(event);
+        XNextEvent(display_, &event);
+        if (!TakeCompletion(event))
+            held_.push_back(event);
     }
 }

@@ -1,26 +1,32 @@
-// The sprite ready for drawing every frame: its pixels and, derived once, the masks of a keyed draw.
+// The sprite ready for composing every frame: its pixels with the colour key folded in once, in rows
+// framed by keyed pixels, so that one branch-free pass over the frame's box draws it at either offset.
 #pragma once
 
 #include "PixelBuffer.h"
-#include "PixelView.h"
 
 #include <vector>
 
 class KeyedSprite {
 public:
-    KeyedSprite(const PixelBuffer& picture, TColor key);
+    // Pixels of the key colour become keyed (all bits 0); every other pixel is stored as PixelOf its
+    // colour, whose set high byte marks it drawn. Opaque: no pixel is keyed.
+    KeyedSprite(const PixelBuffer& picture, TColor key, bool opaque);
 
-    int Width() const { return pixels_.Width(); }
-    int Height() const { return pixels_.Height(); }
+    int Width() const { return width_; }
+    int Height() const { return height_; }
 
-    // Key-coloured pixels leave the target as it is: target = (target & keep) | add, word by word,
-    // with no branch per pixel, so the compiler vectorises it.
-    void DrawKeyed(const PixelView& target) const;
-    // Every pixel replaces the target's.
-    void DrawOpaque(const PixelView& target) const;
+    // Row y of the sprite, readable from column -1 to column Width(): row -1, row Height() and the
+    // columns either side of the picture are keyed.
+    const Pixel* Row(int y) const { return framed_.data() + std::size_t(y + 1) * stride_ + 1; }
+
+    // The bit of a drawn pixel that a vector pass turns into a whole-pixel mask with one shift.
+    static constexpr Pixel kDrawnBit = 0x80000000u;
 
 private:
-    PixelBuffer pixels_;
-    std::vector<Pixel> keep_;
-    std::vector<Pixel> add_;
+    Pixel* MutableRow(int y) { return framed_.data() + std::size_t(y + 1) * stride_ + 1; }
+
+    int width_;
+    int height_;
+    std::size_t stride_;
+    std::vector<Pixel> framed_;
 };

@@ -1,5 +1,6 @@
 #include "LimitOptions.h"
 
+#include <algorithm>
 #include <charconv>
 #include <stdexcept>
 #include <string_view>
@@ -33,6 +34,8 @@ LimitOptions ParseLimitOptions(std::span<const char* const> arguments)
             options.opaque = true;
         } else if (argument == "--sync") {
             options.sync = true;
+        } else if (argument == "--batch") {
+            options.batch = PositiveNumber(value(), "--batch");
         } else if (argument == "--segments") {
             options.segments = PositiveNumber(value(), "--segments");
             if (options.segments < 2)
@@ -49,4 +52,13 @@ LimitOptions ParseLimitOptions(std::span<const char* const> arguments)
         }
     }
     return options;
+}
+
+int RingSegments(const LimitOptions& options)
+{
+    if (options.sync)
+        return 1;
+    if (options.segments > 0)
+        return options.segments;
+    return std::max(kDefaultSegments, 2 * options.batch);
 }

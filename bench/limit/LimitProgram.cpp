@@ -1,5 +1,6 @@
 #include "LimitProgram.h"
 
+#include "BoxComposer.h"
 #include "Scenery.h"
 
 #include <X11/keysym.h>
@@ -10,6 +11,8 @@
 namespace {
 
 constexpr auto kTickInterval = std::chrono::milliseconds(100);
+// Input is read, and the frames a batch holds are sent, at least this often.
+constexpr auto kPumpInterval = std::chrono::milliseconds(1);
 
 } // namespace
 
@@ -18,25 +21,33 @@ LimitProgram::LimitProgram(Display* display, const LimitOptions& options, const 
     : display_(display),
       options_(options),
       backdrop_(backdrop),
-      sprite_(sprite, clBlue),
+      sprite_(sprite, clBlue, options.opaque),
       window_(display, options.width, options.height),
-      pipeline_(display, options.sync ? 1 : options.segments, sprite.Width(), sprite.Height())
+      // A frame's box spans the old place and the new one, a pixel apart on each axis.
+      pipeline_(display, RingSegments(options), sprite.Width() + 1, sprite.Height() + 1)
 {
-    CoverClientArea();
+    CoverSweep();
 }
 
 int LimitProgram::Run()
 {
     window_.Show();
-    lastTick_ = Clock::now();
+    lastTick_ = lastPump_ = Clock::now();
     while (!quit_) {
         if (running_) {
             Frame();
-            PumpPending();
         } else {
             WaitForEventsUntilTick();
         }
-        TickIfDue();
+        const Clock::time_point now = Clock::now();
+        if (running_ && now - lastPump_ >= kPumpInterval) {
+            // The frames of a batch begun more than the interval ago go out now.
+            if (pipeline_.Unsent() > 0)
+                pipeline_.Send();
+            PumpArrived();
+            lastPump_ = now;
+        }
+        TickIfDue(now);
     }
     return 0;
 }
@@ -44,23 +55,32 @@ int LimitProgram::Run()
 void LimitProgram::Frame()
 {
     const int w = sprite_.Width(), h = sprite_.Height();
-    for (const TRect& strip : motion_.Advance(window_.OuterWidth(), window_.OuterHeight(), w, h))
-        ShowScenery(strip);
-
-    const PixelView buffer = pipeline_.Acquire().Pixels();
+    const std::array<TRect, 2> strips = motion_.Advance(window_.OuterWidth(), window_.OuterHeight(), w, h);
     const int x = motion_.X(), y = motion_.Y();
-    CopyFromScenery(scenery_->Pixels(), Rect(x, y, x + w, y + h), buffer);
-    if (options_.opaque)
-        sprite_.DrawOpaque(buffer);
-    else
-        sprite_.DrawKeyed(buffer);
-    pipeline_.Present(window_.Id(), window_.Gc(), x, y, options_.sync);
+    // The two strips the move uncovers and the sprite's new place, composed and put as one box.
+    const TRect box = Union(Union(strips[0], strips[1]), Rect(x, y, x + w, y + h));
+    ComposeBox(scenery_->Pixels(), box, x, y, sprite_, pipeline_.Acquire());
+    pipeline_.Present(window_.Id(), window_.Gc(), box.Left, box.Top, int(box.Width()), int(box.Height()),
+                      options_.sync);
     ++frames_;
+    if (pipeline_.Unsent() >= std::uint64_t(options_.batch))
+        pipeline_.Send();
+}
+
+void LimitProgram::PumpArrived()
+{
+    // Reads from the connection without flushing, so that the frames a batch holds stay queued.
+    XEventsQueued(display_, QueuedAfterReading);
+    while (XEventsQueued(display_, QueuedAlready) > 0) {
+        XEvent event;
+        XNextEvent(display_, &event);
+        Handle(event);
+    }
 }
 
 void LimitProgram::PumpPending()
 {
-    // XPending also flushes the frame's requests to the server.
+    // XPending also flushes the queued requests to the server.
     while (XPending(display_) > 0) {
         XEvent event;
         XNextEvent(display_, &event);
@@ -82,9 +102,11 @@ void LimitProgram::Handle(const XEvent& event)
 {
     if (pipeline_.TakeCompletion(event))
         return;
-    if (window_.TakeGeometry(event)) {
+    const bool resized = window_.TakeGeometry(event);
+    // A new frame from the window manager changes the outer size, and so the sweep, without a resize.
+    CoverSweep();
+    if (resized) {
         // As after a resize of the program's window: scenery anew, the sprite back in the corner.
-        CoverClientArea();
         ShowScenery(Rect(0, 0, window_.ClientWidth(), window_.ClientHeight()));
         motion_.Restart();
         return;
@@ -129,9 +151,8 @@ void LimitProgram::Start()
     running_ = true;
 }
 
-void LimitProgram::TickIfDue()
+void LimitProgram::TickIfDue(Clock::time_point now)
 {
-    const Clock::time_point now = Clock::now();
     if (now - lastTick_ < kTickInterval)
         return;
     window_.SetTitle(title_.Format(frames_));
@@ -148,10 +169,12 @@ void LimitProgram::ShowScenery(const TRect& area) const
                   int(part.Height()), false);
 }
 
-void LimitProgram::CoverClientArea()
+void LimitProgram::CoverSweep()
 {
-    const int width = std::max(backdrop_.Width(), window_.ClientWidth());
-    const int height = std::max(backdrop_.Height(), window_.ClientHeight());
+    const TRect sweep = SpriteMotion::SweepArea(window_.OuterWidth(), window_.OuterHeight(), sprite_.Width(),
+                                                sprite_.Height());
+    const int width = std::max({backdrop_.Width(), window_.ClientWidth(), sweep.Right});
+    const int height = std::max({backdrop_.Height(), window_.ClientHeight(), sweep.Bottom});
     if (scenery_ && scenery_->Width() >= width && scenery_->Height() >= height)
         return;
     scenery_.reset(); // after the server has read the old one

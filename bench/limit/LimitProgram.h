@@ -1,5 +1,6 @@
-// The program's frame loop straight on Xlib: bounce, restore the strips, compose, present, count, pump;
-// ten times a second the frame rate in the title.
+// The program's frame loop straight on Xlib: bounce, compose the box of the two strips and the sprite's
+// new place, put it, count; every millisecond send and read events; ten times a second the frame rate in
+// the title.
 #pragma once
 
 #include "FramePipeline.h"
@@ -23,16 +24,19 @@ public:
 
 private:
     void Frame();
+    // Handles the events that have arrived, without sending.
+    void PumpArrived();
     void PumpPending();
     void WaitForEventsUntilTick();
     void Handle(const XEvent& event);
     void Start();
-    void TickIfDue();
+    using Clock = std::chrono::steady_clock;
+
+    void TickIfDue(Clock::time_point now);
     // Puts the scenery under area onto the window; nothing beyond the scenery, which covers the client area.
     void ShowScenery(const TRect& area) const;
-    void CoverClientArea();
-
-    using Clock = std::chrono::steady_clock;
+    // Makes the scenery cover the client area and every box of a sweep.
+    void CoverSweep();
 
     Display* display_;
     LimitOptions options_;
@@ -44,6 +48,7 @@ private:
     SpriteMotion motion_;
     FrameRateTitle title_;
     Clock::time_point lastTick_;
+    Clock::time_point lastPump_;
     std::int64_t frames_ = 0;
     bool running_ = false;
     bool buttonDown_ = false;

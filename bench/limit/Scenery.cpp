@@ -20,21 +20,3 @@ void PaintScenery(const PixelView& scenery, const PixelBuffer& backdrop)
         std::fill(row + inside, row + scenery.width, kBeyond);
     }
 }
-
-void CopyFromScenery(const PixelView& scenery, const TRect& rect, const PixelView& target)
-{
-    const int left = std::clamp(rect.Left, 0, scenery.width);
-    const int right = std::clamp(rect.Right, left, scenery.width);
-    const int before = left - rect.Left;
-    for (int row = 0; row < target.height; ++row) {
-        Pixel* out = target.Row(row);
-        const int y = rect.Top + row;
-        if (y < 0 || y >= scenery.height || right == left) {
-            std::fill(out, out + target.width, kBeyond);
-            continue;
-        }
-        std::fill(out, out + before, kBeyond);
-        std::memcpy(out + before, scenery.Row(y) + left, std::size_t(right - left) * sizeof(Pixel));
-        std::fill(out + before + (right - left), out + target.width, kBeyond);
-    }
-}

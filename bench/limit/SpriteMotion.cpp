@@ -2,6 +2,8 @@
 
 #include "FrameGeometry.h"
 
+#include <algorithm>
+
 std::array<TRect, 2> SpriteMotion::Advance(int outerWidth, int outerHeight, int spriteWidth, int spriteHeight)
 {
     stepX_ = Bounce(x_, stepX_, outerWidth, spriteWidth);
@@ -10,4 +12,9 @@ std::array<TRect, 2> SpriteMotion::Advance(int outerWidth, int outerHeight, int 
     x_ += stepX_;
     y_ += stepY_;
     return UncoveredStrips(prevX, prevY, x_, y_, spriteWidth, spriteHeight);
+}
+
+TRect SpriteMotion::SweepArea(int outerWidth, int outerHeight, int spriteWidth, int spriteHeight)
+{
+    return Rect(0, 0, std::max(outerWidth, spriteWidth) + 1, std::max(outerHeight, spriteHeight) + 1);
 }

@@ -17,6 +17,10 @@ public:
     int X() const { return x_; }
     int Y() const { return y_; }
 
+    // Where every place of a sweep lies: from the origin to one pixel past the outer size, or past the
+    // sprite where it is the larger.
+    static TRect SweepArea(int outerWidth, int outerHeight, int spriteWidth, int spriteHeight);
+
 private:
     int x_ = 0;
     int y_ = 0;

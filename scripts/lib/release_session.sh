@@ -22,12 +22,14 @@ release_session_end() {
   rm -rf "$RELEASE_SESSION"
 }
 
-# release_program_start NAME FOLDER: the release build's program started in FOLDER, its output in
-# RELEASE_SESSION/framolux.log, its window in FRAMOLUX_WINDOW. Without a window within 60 s it prints
-# what the program said and exits with the program's exit code, or with 1 while it still runs. NAME,
-# the script's, starts the message.
+# release_program_start NAME FOLDER [OPTION...]: the release build's program started in FOLDER with the
+# OPTIONs, its output in RELEASE_SESSION/framolux.log, its window in FRAMOLUX_WINDOW. Without a window
+# within 60 s it prints what the program said and exits with the program's exit code, or with 1 while it
+# still runs. NAME, the script's, starts the message.
 release_program_start() {
-  framolux_start "$PWD/build/bin/framolux" "$2" "$RELEASE_SESSION/framolux.log"
+  local program=$PWD/build/bin/framolux
+  (cd "$2" && exec "$program" "${@:3}") >"$RELEASE_SESSION/framolux.log" 2>&1 &
+  FRAMOLUX_PID=$!
   framolux_wait_window 60 && return 0
   echo "$1: no window appeared; the program says:" >&2
   cat "$RELEASE_SESSION/framolux.log" >&2

@@ -45,8 +45,10 @@ xsession_start() {
   XSESSION_FOLDER=$(realpath "$folder")
   : >"$folder/display"
   # -displayfd: Xvfb takes the first free display itself and writes its number once it accepts clients,
-  # so parallel sessions never collide.
-  Xvfb -displayfd 3 -screen 0 "$XSESSION_SCREEN" -nolisten tcp 3>"$folder/display" >"$folder/xvfb.log" 2>&1 &
+  # so parallel sessions never collide. -noreset: by default the server resets whenever its last client
+  # leaves, and turns away a client that connects meanwhile; openbox, coming just after a look at the
+  # new server, was turned away in 23 of 900 starts of six sessions at once (none with -noreset).
+  Xvfb -displayfd 3 -screen 0 "$XSESSION_SCREEN" -nolisten tcp -noreset 3>"$folder/display" >"$folder/xvfb.log" 2>&1 &
   XSESSION_XVFB_PID=$!
   if ! wait_until 30 grep -q '^[0-9]' "$folder/display"; then
     echo "xsession: Xvfb did not start (see $folder/xvfb.log)" >&2

@@ -286,6 +286,7 @@ make_layers() {
 
 # face_offset WIDTH HEIGHT: "LEFT TOP", the first column and row with a drawn pixel in the sprite's
 # top-left WIDTH x HEIGHT part: the part that the client area's right and bottom edges leave visible.
+# Drawn opaque, every pixel of the sprite is drawn, key colour and all.
 face_offset() {
   local box
   box=$(convert "$E2E_SCRATCH/layer-whole.png" -crop "${1}x$2+0+0" +repage -alpha extract \

@@ -20,17 +20,18 @@ TEST(LimitOptions, DefaultsArePipelinedKeyedNormalSpriteMaximized)
     EXPECT_EQ(options.sprite, "figlo2.bmp");
     EXPECT_FALSE(options.opaque);
     EXPECT_FALSE(options.sync);
-    EXPECT_GE(options.segments, 2);
+    EXPECT_EQ(options.batch, 1);
     EXPECT_EQ(options.width, 0);
 }
 
 TEST(LimitOptions, EveryOptionTakesEffect)
 {
     const LimitOptions options =
-        Parse({"--sprite", "figlo.bmp", "--opaque", "--sync", "--segments", "5", "--size", "640x480"});
+        Parse({"--sprite", "figlo.bmp", "--opaque", "--sync", "--batch", "16", "--segments", "5", "--size", "640x480"});
     EXPECT_EQ(options.sprite, "figlo.bmp");
     EXPECT_TRUE(options.opaque);
     EXPECT_TRUE(options.sync);
+    EXPECT_EQ(options.batch, 16);
     EXPECT_EQ(options.segments, 5);
     EXPECT_EQ(options.width, 640);
     EXPECT_EQ(options.height, 480);
@@ -53,8 +54,30 @@ INSTANTIATE_TEST_SUITE_P(Table, RefusedTest,
                                          RefusedCase{"SpriteWithoutFile", {"--sprite"}},
                                          RefusedCase{"OneSegmentCannotOverlap", {"--segments", "1"}},
                                          RefusedCase{"SegmentsNotANumber", {"--segments", "4x"}},
+                                         RefusedCase{"BatchOfNone", {"--batch", "0"}},
                                          RefusedCase{"SizeWithoutCross", {"--size", "640"}},
                                          RefusedCase{"SizeZeroHeight", {"--size", "640x0"}}),
                          [](const testing::TestParamInfo<RefusedCase>& row) { return row.param.name; });
+
+struct RingCase {
+    std::string name;
+    std::vector<const char*> arguments;
+    int segments;
+};
+
+class RingSegmentsTest : public testing::TestWithParam<RingCase> {};
+
+TEST_P(RingSegmentsTest, RingHasThisManySegments)
+{
+    EXPECT_EQ(RingSegments(Parse(GetParam().arguments)), GetParam().segments);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, RingSegmentsTest,
+                         testing::Values(RingCase{"Pipelined", {}, kDefaultSegments},
+                                         RingCase{"SmallBatchKeepsTheDefault", {"--batch", "3"}, kDefaultSegments},
+                                         RingCase{"TwoBatchesWorth", {"--batch", "40"}, 80},
+                                         RingCase{"AsAsked", {"--batch", "16", "--segments", "5"}, 5},
+                                         RingCase{"SyncWaitsOnOne", {"--sync", "--segments", "5"}, 1}),
+                         [](const testing::TestParamInfo<RingCase>& row) { return row.param.name; });
 
 } // namespace

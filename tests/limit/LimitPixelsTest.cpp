@@ -1,11 +1,12 @@
-// The ceiling's pixel work: scenery with clBtnFace beyond the backdrop, compose copies that leave it,
-// and the sprite drawn keyed and opaque.
-#include "KeyedSprite.h"
+// The ceiling's pixel work: scenery with clBtnFace beyond the backdrop, and the one pass that composes a
+// frame's box from it with the sprite keyed or opaque, at each of its offsets in the box.
+#include "BoxComposer.h"
 #include "PixelFixtures.h"
 #include "Scenery.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -32,48 +33,88 @@ TEST(Scenery, BackdropLargerThanTheSceneryIsCut)
     EXPECT_EQ(AllPixels(scenery), (std::vector<Pixel>{R}));
 }
 
-struct CopyCase {
+struct ComposeCase {
     std::string name;
-    TRect rect;                  // of the 2x2 scenery R G / B W, into a target of rect's size
-    std::vector<Pixel> expected; // the target, row by row
+    int spriteWidth, spriteHeight;
+    int dx, dy; // the sprite's offset in its box
+    bool opaque;
+    int misalignment; // pixels from a 32-byte boundary to the box's first pixel
 };
 
-class SceneryCopyTest : public testing::TestWithParam<CopyCase> {};
+class ComposeBoxTest : public testing::TestWithParam<ComposeCase> {};
 
-TEST_P(SceneryCopyTest, CopiesWithButtonFaceOutside)
+// Every third pixel of the sprite has the key colour, some with a high byte of their own; the others
+// are distinct colours, every other one with a high byte of 0, which must not make them keyed.
+PixelBuffer PatternedSprite(int width, int height)
 {
-    PixelBuffer scenery = Grid(2, {R, G, B, W});
-    const TRect& rect = GetParam().rect;
-    PixelBuffer target(int(rect.Width()), int(rect.Height()), K);
-    CopyFromScenery(ViewOf(scenery), rect, ViewOf(target));
-    EXPECT_EQ(AllPixels(target), GetParam().expected);
+    PixelBuffer sprite(width, height, 0);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const int i = y * width + x;
+            const Pixel high = i % 2 == 0 ? 0x00000000u : 0xFF000000u;
+            sprite.Set(x, y, i % 3 == 0 ? (high | clBlue) : (high | RGB(std::uint8_t(i + 1), 200, 0)));
+        }
+    return sprite;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, SceneryCopyTest,
-    testing::Values(CopyCase{"Inside", Rect(0, 0, 2, 2), {R, G, B, W}},
-                    CopyCase{"OffsetOnePixel", Rect(1, 1, 2, 2), {W}},
-                    CopyCase{"BeyondRightAndBottom", Rect(1, 1, 3, 3), {W, F, F, F}},
-                    CopyCase{"BeyondLeftAndTop", Rect(-1, -1, 1, 1), {F, F, F, R}},
-                    CopyCase{"WiderThanTheScenery", Rect(-1, 0, 3, 1), {F, R, G, F}},
-                    CopyCase{"WhollyOutside", Rect(5, 0, 7, 1), {F, F}}),
-    [](const testing::TestParamInfo<CopyCase>& row) { return row.param.name; });
-
-TEST(KeyedSprite, KeyedDrawLeavesTheTargetUnderKeyColour)
+// The scenery is distinct in every pixel, so a pixel taken from a wrong place shows.
+PixelBuffer PatternedScenery(int width, int height)
 {
-    // The key matches on colour alone, whatever the high byte holds.
-    const KeyedSprite sprite(Grid(2, {R, B, B & 0x00FFFFFFu, G}), clBlue);
-    PixelBuffer target(3, 2, W);
-    sprite.DrawKeyed(ViewOf(target));
-    EXPECT_EQ(AllPixels(target), (std::vector<Pixel>{R, W, W, W, G, W}));
+    PixelBuffer scenery(width, height, 0);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            scenery.Set(x, y, PixelOf(RGB(std::uint8_t(x), std::uint8_t(y), 99)));
+    return scenery;
 }
 
-TEST(KeyedSprite, OpaqueDrawCopiesEveryPixel)
+// The box in the bottom-right corner of the scenery, so that a read past it leaves the scenery's memory
+// (which the sanitizer build reports); its rows unpadded in memory that starts misaligned and holds a
+// guard pixel before the box and a guard row after it.
+TEST_P(ComposeBoxTest, SceneryWithTheSpriteKeyedOverIt)
 {
-    const KeyedSprite sprite(Grid(2, {R, B, B, G}), clBlue);
-    PixelBuffer target(3, 2, W);
-    sprite.DrawOpaque(ViewOf(target));
-    EXPECT_EQ(AllPixels(target), (std::vector<Pixel>{R, B, W, B, G, W}));
+    const ComposeCase& c = GetParam();
+    const PixelBuffer picture = PatternedSprite(c.spriteWidth, c.spriteHeight);
+    const KeyedSprite sprite(picture, clBlue, c.opaque);
+    const TRect box = Rect(2, 3, 2 + c.spriteWidth + 1, 3 + c.spriteHeight + 1);
+    PixelBuffer scenery = PatternedScenery(box.Right, box.Bottom);
+    constexpr Pixel kGuard = 0x12345678u;
+    struct alignas(32) Memory {
+        std::array<Pixel, 160> pixels;
+    } memory;
+    memory.pixels.fill(kGuard);
+    const int width = int(box.Width()), height = int(box.Height());
+    Pixel* first = memory.pixels.data() + c.misalignment;
+    ASSERT_LE(std::size_t(c.misalignment + width * (height + 1)), memory.pixels.size());
+    const PixelView out{first, width, height, std::size_t(width)};
+
+    ComposeBox(ViewOf(scenery), box, box.Left + c.dx, box.Top + c.dy, sprite, out);
+
+    for (const Pixel* p = memory.pixels.data(); p < first; ++p)
+        EXPECT_EQ(*p, kGuard) << "before the box";
+    for (int x = 0; x < width; ++x)
+        EXPECT_EQ(out.Row(height)[x], kGuard) << "after the box, column " << x;
+    for (int y = 0; y < box.Height(); ++y)
+        for (int x = 0; x < box.Width(); ++x) {
+            const int sx = x - c.dx, sy = y - c.dy;
+            const bool onSprite = sx >= 0 && sy >= 0 && sx < c.spriteWidth && sy < c.spriteHeight;
+            const Pixel over = onSprite ? picture.At(sx, sy) : 0;
+            const bool drawn = onSprite && (c.opaque || ColorOf(over) != clBlue);
+            const Pixel wanted = drawn ? (over | 0xFF000000u) : scenery.At(box.Left + x, box.Top + y);
+            ASSERT_EQ(out.Row(y)[x], wanted) << "box pixel " << x << "," << y;
+        }
 }
+
+INSTANTIATE_TEST_SUITE_P(Table, ComposeBoxTest,
+                         testing::Values(ComposeCase{"MovedRightAndDown", 2, 2, 1, 1, false, 0},
+                                         ComposeCase{"MovedLeftAndUp", 2, 2, 0, 0, false, 0},
+                                         ComposeCase{"MovedLeftAndDown", 2, 2, 0, 1, false, 0},
+                                         ComposeCase{"MovedRightAndUp", 2, 2, 1, 0, false, 0},
+                                         ComposeCase{"Opaque", 2, 2, 1, 1, true, 0},
+                                         ComposeCase{"OneColumn", 1, 3, 1, 0, false, 0},
+                                         ComposeCase{"OneVectorAligned", 7, 2, 1, 1, false, 0},
+                                         ComposeCase{"OneVectorAfterAPixel", 8, 2, 0, 1, false, 7},
+                                         ComposeCase{"VectorsAndPixelsEitherSide", 13, 3, 1, 0, true, 3},
+                                         ComposeCase{"RowsStartingEverywhere", 12, 4, 0, 0, false, 1}),
+                         [](const testing::TestParamInfo<ComposeCase>& row) { return row.param.name; });
 
 } // namespace

@@ -1,0 +1,18 @@
+// The one pass that composes a frame's box: the scenery under it with the sprite keyed over it, written
+// once into the shared memory the server reads the box from.
+#pragma once
+
+#include "KeyedSprite.h"
+#include "PixelView.h"
+#include "Rect.h"
+
+// Composes box (in scenery coordinates) into out, row for row: the sprite's pixels where they are drawn
+// and (spriteX, spriteY) places them, the scenery's everywhere else. The box lies inside the scenery and
+// the sprite within the box, at most one pixel from its top-left corner; out has the box's size and
+// gets no pixel beyond it, so that its rows may follow each other unpadded, as the server's direct path
+// for a put wants them. The pixels go out with streaming stores, aligned within each row (eight at a
+// time where the CPU has AVX2): the server, not this process, reads them next, so they need not pass
+// through this CPU's cache.
+void ComposeBox(const PixelView& scenery, const TRect& box, int spriteX, int spriteY, const KeyedSprite& sprite,
+                const PixelView& out);
+
