@@ -179,7 +179,11 @@ FormWindow::FormWindow(TCustomForm& form)
     SyncSurface();
 }
 
-FormWindow::~FormWindow() = default;
+FormWindow::~FormWindow()
+{
+    // While the presenter that carries them out still exists.
+    canvas_.CarryOutHeld();
+}
 
 void FormWindow::SetTitle(const std::string& title)
 {

@@ -39,7 +39,9 @@ private:
     bool leftPressed_ = false;
 };
 
-// The canvas of the client area: every operation tells the window what it changed.
+// The canvas of the client area: every operation tells the window what it changed. Where the window
+// system holds the window's pixels, the canvas has none to give as a copy's source: copied from, it reads
+// as lying outside any picture.
 class WindowCanvas final : public TCanvas {
 public:
     WindowCanvas(FormWindow& window, PixelBuffer& surface) : TCanvas(surface), window_(window) {}
