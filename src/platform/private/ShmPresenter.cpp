@@ -2,6 +2,7 @@
 #include "ShmPresenter.h"
 
 #include "ConnectionLoss.h"
+#include "StreamedCopy.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -20,6 +21,12 @@ namespace {
 // backdrop in a few bands.
 constexpr std::size_t kChunkBytes = std::size_t{2} << 20;
 constexpr int kChunkCount = 8;
+// Rows drawn together before they go into the ring, and the widest rows drawn so: drawn straight into
+// the ring, the strip's pixel and the first pixels of the sprite's part of a row each cost a read of a
+// line the server last touched, which outweighs a second pass over a narrow row (measured: a fifth more
+// frames of the normal sprite in batches of 16, and a few per cent fewer of the large one).
+constexpr std::size_t kStagingRows = 16;
+constexpr std::size_t kStagedStride = 128;
 // Pixels of one cache line.
 constexpr std::size_t kRowPixels = 64 / sizeof(Pixel);
 
@@ -53,7 +60,8 @@ std::unique_ptr<ShmPresenter> ShmPresenter::Create(QWidget& view)
 
 ShmPresenter::ShmPresenter(QWidget& view, xcb_connection_t* connection, std::unique_ptr<ShmRing> ring)
     : view_(view), connection_(connection), ring_(std::move(ring)),
-      ownProperties_{XCB_ATOM_WM_NAME, XCB_ATOM_WM_CLASS, InternedAtom(connection, "_NET_WM_NAME"), InternedAtom(connection, "_NET_WM_PID")}
+      ownProperties_{XCB_ATOM_WM_NAME, XCB_ATOM_WM_CLASS, InternedAtom(connection, "_NET_WM_NAME"), InternedAtom(connection, "_NET_WM_PID")},
+      staging_(kStagedStride * kStagingRows)
 {
     // The view gets an X window of its own, which Qt's backing store neither paints nor flushes: its
     // pixels come from the ring alone. Qt still delivers its expose events as paint events. The menu bar
@@ -96,6 +104,16 @@ void ShmPresenter::DrawStraight(const DrawnArea& area, const StraightDrawing& dr
     PutBox(area.box, area.Cover(), drawing);
 }
 
+void ShmPresenter::DrawStaged(const StraightDrawing& drawing, Pixel* room, std::size_t stride, const TRect& band)
+{
+    for (int first = band.Top; first < band.Bottom; first += int(kStagingRows)) {
+        const int count = std::min(int(kStagingRows), band.Bottom - first);
+        const TRect rows{band.Left, first, band.Right, first + count};
+        drawing.Into(PixelTarget{staging_.data(), stride, rows, false}, rows);
+        StreamPixels(room + std::size_t(first - band.Top) * stride, staging_.data(), stride * std::size_t(count));
+    }
+}
+
 void ShmPresenter::PutBox(const TRect& box, std::span<const TRect> cover, const StraightDrawing& drawing)
 {
     const int width = int(box.Width());
@@ -119,7 +137,10 @@ void ShmPresenter::PutBox(const TRect& box, std::span<const TRect> cover, const 
         if (!cover.empty() && clipCount == 0)
             continue;
         Pixel* room = ring_->Take(stride * std::size_t(rows));
-        drawing.Into(PixelTarget{room, stride, band, true}, band);
+        if (stride <= kStagedStride)
+            DrawStaged(drawing, room, stride, band);
+        else
+            drawing.Into(PixelTarget{room, stride, band, true}, band);
         ring_->Put(window, room, stride, width, rows, box.Left, top, std::span(clip_).first(clipCount));
     }
 }

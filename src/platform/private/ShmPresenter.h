@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class QWidget;
 
@@ -32,6 +33,9 @@ private:
     // Has the drawing carried out into the ring for the box, band by band, and queues the puts, each
     // clipped to the cover's rectangles in its band (none: the whole band).
     void PutBox(const TRect& box, std::span<const TRect> cover, const StraightDrawing& drawing);
+    // Has the drawing carried out a few rows at a time into staging_, in this core's cache, and streams
+    // the rows from there into the room in whole cache lines.
+    void DrawStaged(const StraightDrawing& drawing, Pixel* room, std::size_t stride, const TRect& band);
     // The view's X window, made by Qt when the top-level window was.
     std::uint32_t Window();
 
@@ -43,4 +47,7 @@ private:
     std::uint32_t window_ = 0;
     // The clip of a band's put, kept so that a put allocates nothing.
     std::array<xcb_rectangle_t, kMostCoverRects> clip_{};
+    // Rows of a narrow box as its operations draw them, before they go into the ring; made once, at its
+    // largest.
+    std::vector<Pixel> staging_;
 };
