@@ -48,6 +48,16 @@ std::string ApplyFrames(Options& options, std::string_view value)
     return {};
 }
 
+std::string ApplyBatch(Options& options, std::string_view value)
+{
+    constexpr int most = 1000;
+    int batch = 0;
+    if (!ParseNumber(value, batch) || batch < 1 || batch > most)
+        return "a whole number from 1 to 1000";
+    options.batch = batch;
+    return {};
+}
+
 std::string ApplySprite(Options& options, std::string_view value)
 {
     for (const SpriteSize size : {SpriteSize::Small, SpriteSize::Normal, SpriteSize::Large})
@@ -99,6 +109,8 @@ constexpr std::array kProgramOptions{
                   SetFlag<&Options::opaque>},
     ProgramOption{"--seconds", "S", "end the run S seconds after the window shows, as Return would", ApplySeconds},
     ProgramOption{"--frames", "N", "end the run after N frames, as Return would", ApplyFrames},
+    ProgramOption{"--batch", "N", "send the frames to the window system N at a time, and at the latest 1 ms after the "
+                                  "first unsent one (input is read at least every 1 ms)", ApplyBatch},
     ProgramOption{"--pictures", "DIR", "read the four pictures from DIR",
                   SetPath<&Options::pictures>},
     ProgramOption{"--report", "FORMAT", "text, json or csv: the results' format (text unless given)", ApplyReport},

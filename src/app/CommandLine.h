@@ -19,6 +19,8 @@ struct Options {
     std::optional<SpriteSize> sprite;
     std::optional<double> seconds;
     std::optional<std::int64_t> frames;
+    // Frames sent to the window system together; 1 sends each frame as it ends.
+    int batch = 1;
     std::optional<std::string> pictures;
     std::optional<ReportFormat> report;
     std::optional<std::string> reportFile;
@@ -27,7 +29,7 @@ struct Options {
     // with a report instead of a message box.
     bool Reports() const { return start || seconds || frames || report || reportFile || validate; }
     // Any option of the program's own; without one the program is the plain interactive one.
-    bool Any() const { return Reports() || opaque || sprite || pictures; }
+    bool Any() const { return Reports() || opaque || sprite || pictures || batch != 1; }
 };
 
 struct CommandLine {

@@ -63,6 +63,7 @@ int main(int argc, char* argv[])
 
     std::vector<char*> toolkitArgv = ArgumentVector(commandLine.toolkitArguments);
     TApplication application(int(toolkitArgv.size()), toolkitArgv.data());
+    application.SetFrameBatch(options.batch);
     if (options.Any())
         return run.Execute(application);
     return application.Execute([] {

@@ -80,6 +80,7 @@ UnattendedRun::UnattendedRun(const Options& options) : options_(options)
     // What the run is set to until the check marks tell what it ran with.
     report_.sprite = SpriteSizeName(options_.sprite.value_or(SpriteSize::Normal));
     report_.keyed = !options_.opaque;
+    report_.batch = options_.batch;
 }
 
 UnattendedRun::~UnattendedRun() = default;

@@ -25,7 +25,7 @@ struct GoodCase {
 TEST(CommandLine, GoodCommandLines)
 {
     const GoodCase cases[] = {
-        {"nothing: the plain program", {}, [](const Options& o) { return !o.Any() && !o.help && !o.version; }, {}},
+        {"nothing: the plain program", {}, [](const Options& o) { return !o.Any() && !o.help && !o.version && o.batch == 1; }, {}},
         {"help", {"--help"}, [](const Options& o) { return o.help && !o.Any(); }, {}},
         {"version", {"--version"}, [](const Options& o) { return o.version; }, {}},
         {"start and frames", {"--start", "--frames", "500"},
@@ -39,6 +39,9 @@ TEST(CommandLine, GoodCommandLines)
          [](const Options& o) { return o.report == ReportFormat::Json; }, {}},
         {"report file and pictures", {"--report-file", "out.json", "--pictures", "/tmp/p"},
          [](const Options& o) { return o.reportFile == "out.json" && o.pictures == "/tmp/p" && o.Reports(); }, {}},
+        {"batch alone is interactive, and 1 unless given", {"--batch", "16"},
+         [](const Options& o) { return o.batch == 16 && o.Any() && !o.Reports(); }, {}},
+        {"largest batch", {"--batch=1000"}, [](const Options& o) { return o.batch == 1000; }, {}},
         {"validate reports", {"--validate"}, [](const Options& o) { return o.validate && o.Reports(); }, {}},
         {"smallest seconds", {"--seconds", "0.001"}, [](const Options& o) { return o.seconds == 0.001; }, {}},
         {"toolkit options pass through in order with their values",
@@ -87,6 +90,8 @@ TEST(CommandLine, BadCommandLinesNameTheOffender)
          "bad value 'nan' for --seconds: a number of seconds from 0.001 to 2147483"},
         {"seconds beyond the timer", {"--seconds", "2147484"},
          "bad value '2147484' for --seconds: a number of seconds from 0.001 to 2147483"},
+        {"zero batch", {"--batch", "0"}, "bad value '0' for --batch: a whole number from 1 to 1000"},
+        {"batch beyond the largest", {"--batch", "1001"}, "bad value '1001' for --batch: a whole number from 1 to 1000"},
         {"unknown sprite", {"--sprite", "huge"}, "bad value 'huge' for --sprite: small, normal or large"},
         {"sprite names are exact", {"--sprite", "Small"}, "bad value 'Small' for --sprite: small, normal or large"},
         {"unknown format", {"--report", "xml"}, "bad value 'xml' for --report: text, json or csv"},

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -137,6 +138,26 @@ INSTANTIATE_TEST_SUITE_P(
                     DrawCase{"ClippedAboveAndLeft", -1, -1, false, {G, K, K, K, K, K}},
                     DrawCase{"EntirelyOutside", 3, 0, false, {K, K, K, K, K, K}}),
     [](const testing::TestParamInfo<DrawCase>& param) { return param.param.name; });
+
+// A keyed row goes through vectors of several pixels and a tail: at every width up to past two vectors,
+// each pixel is the picture's (black ones too, whose colour bits are all 0) except where it is pure blue.
+TEST(Draw, KeyedRowsOfEveryWidthSkipOnlyTheKeyColour)
+{
+    for (int width = 1; width <= 19; ++width) {
+        std::vector<Pixel> pixels;
+        for (int x = 0; x < width; ++x)
+            pixels.push_back(x % 3 == 1 ? B : x % 3 == 2 ? K : R);
+        auto picture = Picture("keyed-row", width, pixels);
+        picture->SetTransparentColor(clBlue);
+        picture->SetTransparent(true);
+        PixelBuffer targetGrid(width, 1, G);
+        TCanvas target(targetGrid);
+        target.Draw(0, 0, picture.get());
+        std::vector<Pixel> expected = pixels;
+        std::replace(expected.begin(), expected.end(), B, G);
+        EXPECT_EQ(AllPixels(targetGrid), expected) << width << " pixels wide";
+    }
+}
 
 TEST(Draw, MissingOrEmptyPictureDrawsNothing)
 {

@@ -132,7 +132,7 @@ void PrintTo(const ShrinkCase& c, std::ostream* out)
 
 class BitmapShrinkTest : public testing::TestWithParam<ShrinkCase> {};
 
-// The pixels take 4 bytes a pixel and a keyed picture's mask 8 more; nothing of a larger picture stays.
+// The pixels take 4 bytes a pixel and a keyed picture's mask 4 more; nothing of a larger picture stays.
 TEST_P(BitmapShrinkTest, GivesTheLargerPicturesMemoryBack)
 {
     const ShrinkCase& c = GetParam();
@@ -144,7 +144,7 @@ TEST_P(BitmapShrinkTest, GivesTheLargerPicturesMemoryBack)
     picture.SetTransparentColor(clBlue);
     picture.SetTransparent(c.keyed);
     picture.LoadFromFile("large.bmp");
-    ASSERT_EQ(picture.HeldBytes(), 64u * 64u * (c.keyed ? 12u : 4u));
+    ASSERT_EQ(picture.HeldBytes(), 64u * 64u * (c.keyed ? 8u : 4u));
     c.change(picture);
     EXPECT_EQ(picture.HeldBytes(), c.heldBytes);
 }
@@ -152,7 +152,7 @@ TEST_P(BitmapShrinkTest, GivesTheLargerPicturesMemoryBack)
 INSTANTIATE_TEST_SUITE_P(
     Table, BitmapShrinkTest,
     testing::Values(
-        ShrinkCase{"KeyedReloadedSmaller", true, [](TBitmap& p) { p.LoadFromFile("small.bmp"); }, 2 * 3 * 12},
+        ShrinkCase{"KeyedReloadedSmaller", true, [](TBitmap& p) { p.LoadFromFile("small.bmp"); }, 2 * 3 * 8},
         ShrinkCase{"OpaqueReloadedSmaller", false, [](TBitmap& p) { p.LoadFromFile("small.bmp"); }, 2 * 3 * 4},
         ShrinkCase{"KeyedEmptied", true, [](TBitmap& p) { p.LoadFromFile("empty.bmp"); }, 0},
         ShrinkCase{"TransparencySwitchedOff", true, [](TBitmap& p) { p.SetTransparent(false); }, 64 * 64 * 4}),

@@ -3,6 +3,7 @@
 #include "AllocationCounter.h"
 #include "FormWindow.h"
 #include "ProgramScratch.h"
+#include "SceneCheck.h"
 #include "ToolkitAccess.h"
 #include "Unit1.h"
 #include "XServer.h"
@@ -13,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,6 +22,7 @@
 // Last: Xlib's macros (None, Bool...) would clash with the names above.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/Xdamage.h>
 
 namespace {
 
@@ -37,11 +40,16 @@ public:
     {
         if (--framesLeft <= 0)
             Running = false;
-        else
+        if (framesLeft == markAt && atMark)
+            atMark();
+        if (Running)
             AllocationCounter::Start();
     }
 
     int framesLeft = 0;
+    // Run once, outside the counted steps, when this many frames are left.
+    int markAt = -1;
+    std::function<void()> atMark;
 };
 
 } // namespace
@@ -51,6 +59,7 @@ namespace {
 struct Case {
     const char* name;
     bool largeOpaque; // else the normal sprite with its colour key, as at start-up
+    int batch;        // frames sent together
 };
 
 class SharedMemoryPresentationTest : public testing::TestWithParam<Case> {
@@ -70,6 +79,7 @@ protected:
         static char* argv[] = {name, nullptr};
         application_ = std::make_unique<TApplication>(1, argv);
         Application->SetPumpObserver(&frameSteps_);
+        Application->SetFrameBatch(GetParam().batch);
         Application->CreateForm(Form1);
         Form1->Show();
         ASSERT_TRUE(QTest::qWaitFor([] { return ToolkitAccess::Window(*Form1).windowHandle()->isExposed(); }, 5000));
@@ -114,33 +124,83 @@ TEST_P(SharedMemoryPresentationTest, FramesAfterTheFirstAllocateNothing)
     EXPECT_EQ(AllocationCounter::Count() - before, 0u);
 }
 
-TEST_P(SharedMemoryPresentationTest, WindowShowsTheSurfaceAfterTheLastFrame)
+TEST_P(SharedMemoryPresentationTest, WindowShowsTheSceneAfterTheLastFrame)
 {
     Form1->Timer1->SetEnabled(false);
     Animate(300);
     ASSERT_EQ(FrameCount, 300);
-    // Another connection reads the window once the server has carried out the program's requests.
+    // The window's pixels live on the server alone: another connection reads them once the server has
+    // carried out the program's requests.
     auto* qtDisplay = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->display();
     XSync(qtDisplay, False);
     Display* reader = XOpenDisplay(server_->Display().c_str());
     ASSERT_NE(reader, nullptr);
-    const PixelBuffer& surface = Form1->Canvas()->Pixels();
-    XImage* image = XGetImage(reader, ToolkitAccess::Window(*Form1).View().winId(), 0, 0, unsigned(surface.Width()),
-                              unsigned(surface.Height()), AllPlanes, ZPixmap);
+    const int width = Form1->ClientWidth(), height = Form1->ClientHeight();
+    XImage* image = XGetImage(reader, ToolkitAccess::Window(*Form1).View().winId(), 0, 0, unsigned(width),
+                              unsigned(height), AllPlanes, ZPixmap);
     ASSERT_NE(image, nullptr);
-    int differing = 0;
-    for (int y = 0; y < surface.Height(); ++y)
-        for (int x = 0; x < surface.Width(); ++x)
-            differing += (XGetPixel(image, x, y) & 0xFFFFFF) != ColorOf(surface.At(x, y));
+    PixelBuffer shown(width, height, 0);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            shown.Set(x, y, PixelOf(TColor(XGetPixel(image, x, y) & 0xFFFFFF)));
     XDestroyImage(image);
     XCloseDisplay(reader);
-    EXPECT_EQ(differing, 0);
+    const PixelBuffer expected = ExpectedScene(width, height, Backdrop->Pixels(),
+                                               SceneSprite{Sprite->Pixels(), Sprite->Keyed(), SpriteX, SpriteY});
+    EXPECT_EQ(CompareScene(expected, shown).differingPixels, 0);
     // The sprite is in the picture that was compared, not only the backdrop.
     EXPECT_EQ(SpriteX, 300);
 }
 
+// Every frame is one put of its box, clipped to the strips and the sprite: of the rectangles it damages,
+// only the sprite's part is more than one pixel in both directions. A counter on another connection,
+// made between two frames once the ones before have reached the server, sees every frame after it, also
+// when they are sent in batches: none is skipped, none folded into another.
+TEST_P(SharedMemoryPresentationTest, EveryFrameReachesTheServer)
+{
+    constexpr int kFrames = 240;
+    constexpr int kCounted = 200;
+    Form1->Timer1->SetEnabled(false);
+    Display* counter = XOpenDisplay(server_->Display().c_str());
+    ASSERT_NE(counter, nullptr);
+    int damageEvent = 0, damageError = 0;
+    if (!XDamageQueryExtension(counter, &damageEvent, &damageError)) {
+        XCloseDisplay(counter);
+        GTEST_SKIP() << "the X server has no DAMAGE extension";
+    }
+    auto* qtDisplay = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->display();
+    const auto view = Window(ToolkitAccess::Window(*Form1).View().winId());
+    frameSteps_.markAt = kCounted;
+    frameSteps_.atMark = [&] {
+        XSync(qtDisplay, False);
+        XDamageCreate(counter, view, XDamageReportRawRectangles);
+        XSync(counter, False);
+        // A new counter first reports the whole window: none of the frames.
+        while (XPending(counter) > 0) {
+            XEvent initial;
+            XNextEvent(counter, &initial);
+        }
+    };
+    Animate(kFrames);
+    ASSERT_EQ(FrameCount, kFrames);
+    XSync(qtDisplay, False);
+    XSync(counter, False);
+    int damagedFrames = 0;
+    while (XPending(counter) > 0) {
+        XEvent event;
+        XNextEvent(counter, &event);
+        if (event.type == damageEvent + XDamageNotify) {
+            const auto& damage = reinterpret_cast<const XDamageNotifyEvent&>(event);
+            damagedFrames += damage.area.width > 1 && damage.area.height > 1;
+        }
+    }
+    XCloseDisplay(counter);
+    EXPECT_EQ(damagedFrames, kCounted);
+}
+
 INSTANTIATE_TEST_SUITE_P(Sprites, SharedMemoryPresentationTest,
-                         testing::Values(Case{"NormalKeyed", false}, Case{"LargeOpaque", true}),
+                         testing::Values(Case{"NormalKeyed", false, 1}, Case{"LargeOpaque", true, 1},
+                                         Case{"NormalKeyedInBatchesOf16", false, 16}),
                          [](const testing::TestParamInfo<Case>& row) { return std::string(row.param.name); });
 
 } // namespace

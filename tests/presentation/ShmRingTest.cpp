@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <memory>
@@ -64,8 +65,8 @@ TEST(ShmRing, WaitsUntilTheServerHasReadAChunkBeforeHandingItOutAgain)
     for (int row = 0; row < 3; ++row) {
         const std::vector<Pixel> pixels(std::size_t(width), colours[std::size_t(row)]);
         Pixel* room = ring->Take(pixels.size());
-        ShmRing::Write(room, pixels.data(), pixels.size());
-        ring->Put(target, room, width, 1, 0, row);
+        std::copy(pixels.begin(), pixels.end(), room);
+        ring->Put(target, room, pixels.size(), width, 1, 0, row);
     }
     xcb_flush(program.get());
     releaser.join();

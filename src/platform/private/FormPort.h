@@ -7,7 +7,9 @@ class FormPort {
 public:
     // Shows the window in its form's window state.
     virtual void ShowForm() = 0;
-    // Sends what the window's presenter queued.
+    // Queues the drawing the window holds for the end of the frame, without sending it.
+    virtual void EndFrame() noexcept = 0;
+    // Queues the held drawing and sends everything the window's presenter queued.
     virtual void Flush() noexcept = 0;
     // A failure report over the window once it shows; before, centred on the screen.
     virtual void ShowCriticalBox(const std::string& title, const std::string& message) = 0;

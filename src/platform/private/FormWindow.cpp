@@ -111,6 +111,52 @@ void WindowCanvas::Changed(const TRect& area)
     window_.SurfaceChanged(area);
 }
 
+TRect WindowCanvas::Bounds() const
+{
+    return window_.DrawsStraight() ? TRect{0, 0, window_.ClientWidth(), window_.ClientHeight()} : TCanvas::Bounds();
+}
+
+bool WindowCanvas::DrawElsewhere(const CanvasOperation& operation, const TRect& part)
+{
+    if (!window_.DrawsStraight())
+        return false;
+    // A hidden window keeps nothing: its first expose repaints it through OnPaint.
+    if (!window_.View().isVisible())
+        return true;
+    BecomeHolder();
+    if (!held_.Hold(operation, part)) {
+        CarryOutHeld();
+        BecomeHolder();
+        held_.Hold(operation, part);
+    }
+    return true;
+}
+
+void WindowCanvas::CarryOutHeld()
+{
+    if (held_.Empty())
+        return;
+    // The held operations as the presenter has them carried out, each within the band it fills.
+    class HeldOperations final : public StraightDrawing {
+    public:
+        HeldOperations(const WindowCanvas& canvas) : canvas_(canvas) {}
+        void Into(const PixelTarget& target, const TRect& band) const override
+        {
+            canvas_.held_.ForEach([&](const CanvasOperation& operation, const TRect& part) {
+                const TRect inBand = Intersect(part, band);
+                if (!inBand.IsEmpty())
+                    canvas_.Perform(operation, target, inBand);
+            });
+        }
+
+    private:
+        const WindowCanvas& canvas_;
+    };
+    window_.DrawStraight(held_.Area(), HeldOperations(*this));
+    held_.Clear();
+    StopHolding();
+}
+
 // Sets the window's mode for a scope, and puts the previous one back however the scope ends.
 class FormWindow::ModeScope {
 public:
@@ -133,7 +179,11 @@ FormWindow::FormWindow(TCustomForm& form)
     SyncSurface();
 }
 
-FormWindow::~FormWindow() = default;
+FormWindow::~FormWindow()
+{
+    // While the presenter that carries them out still exists.
+    canvas_.CarryOutHeld();
+}
 
 void FormWindow::SetTitle(const std::string& title)
 {
@@ -182,6 +232,8 @@ void FormWindow::ShowCriticalBox(const std::string& title, const std::string& me
 
 void FormWindow::SyncSurface()
 {
+    if (presenter_->DrawsStraight())
+        return;
     const QSize size = view_->size();
     if ((size.width() == surface_.Width() && size.height() == surface_.Height()) || size == refusedSize_)
         return;
@@ -195,9 +247,10 @@ void FormWindow::SyncSurface()
     presenter_->Resized();
 }
 
+
 void FormWindow::SurfaceChanged(const TRect& area)
 {
-    if (mode_ != Mode::Drawing || !view_->isVisible())
+    if (mode_ != Mode::Drawing || !view_->isVisible() || presenter_->DrawsStraight())
         return;
     const ModeScope presenting(mode_, Mode::Presenting);
     presenter_->Present(area);
@@ -224,7 +277,7 @@ void FormWindow::RepaintFromSystem(std::span<const TRect> area)
     SyncSurface();
     const ModeScope repainting(mode_, Mode::Repainting);
     canvas_.ClipTo(area);
-    canvas_.Fill(TRect{0, 0, surface_.Width(), surface_.Height()}, form_.Color());
+    canvas_.Fill(canvas_.Bounds(), form_.Color());
     if (form_.OnPaint)
         Dispatch([this] { form_.OnPaint(&form_); });
     canvas_.Unclip();

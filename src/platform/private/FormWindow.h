@@ -4,6 +4,7 @@
 
 #include "Canvas.h"
 #include "Form.h"
+#include "HeldDrawing.h"
 #include "PixelBuffer.h"
 #include "FormPort.h"
 #include "Presenter.h"
@@ -38,10 +39,21 @@ private:
     bool leftPressed_ = false;
 };
 
-// The canvas of the client area: every operation tells the window what it changed.
+// The canvas of the client area: every operation tells the window what it changed. Where the window
+// system holds the window's pixels, the canvas has none to give as a copy's source: copied from, it reads
+// as lying outside any picture.
 class WindowCanvas final : public TCanvas {
 public:
     WindowCanvas(FormWindow& window, PixelBuffer& surface) : TCanvas(surface), window_(window) {}
+    ~WindowCanvas() override { StopHolding(); }
+    WindowCanvas(const WindowCanvas&) = delete;
+    WindowCanvas& operator=(const WindowCanvas&) = delete;
+
+    // Where the presenter holds the window's pixels, the frame's operations are held until here (the end
+    // of the frame, or whatever must see them first) and carried out into one put.
+    void CarryOutHeld() override;
+    // The client area's rectangle where the window system holds its pixels, else the surface's.
+    TRect Bounds() const override;
 
     // Drawing lands only inside the area until Unclip: the part of the window being repainted.
     void ClipTo(std::span<const TRect> area) { SetClip(area); }
@@ -49,9 +61,12 @@ public:
 
 protected:
     void Changed(const TRect& area) override;
+    bool DrawElsewhere(const CanvasOperation& operation, const TRect& part) override;
+    bool HeldReads(const PixelBuffer& pixels) const override { return held_.Reads(pixels); }
 
 private:
     FormWindow& window_;
+    HeldDrawing held_;
 };
 
 class FormWindow final : public QMainWindow, public FormPort {
@@ -88,13 +103,22 @@ public:
     void SetNormalBounds(int left, int top, int width, int height);
     QRect NormalBounds() const { return normalBounds_; }
 
-    // Keeps the surface the size of the client view; new parts show the form's colour. A size whose
+    // Keeps the surface the size of the client view (where the presenter holds the window's pixels, the
+    // surface stays empty); new parts show the form's colour. A size whose
     // surface could not be had is not asked for again until the view's size changes: the surface keeps
     // its old size, and the repaints under the failure report do not report it again and again.
     void SyncSurface();
     // A drawing operation changed the area of the surface: outside a repaint it is presented at once.
     void SurfaceChanged(const TRect& area);
-    void Flush() noexcept override { presenter_->Flush(); }
+    // Has the presenter draw the area straight into its memory.
+    void DrawStraight(const DrawnArea& area, const StraightDrawing& drawing) { presenter_->DrawStraight(area, drawing); }
+    bool DrawsStraight() const { return presenter_->DrawsStraight(); }
+    void EndFrame() noexcept override { canvas_.CarryOutHeld(); }
+    void Flush() noexcept override
+    {
+        canvas_.CarryOutHeld();
+        presenter_->Flush();
+    }
     // The client view's paint event: a request of the window system (fill the part with the form's
     // colour, raise OnPaint) or a present of the toolkit's own repaint path; then shows the part.
     void PaintView(const QRegion& region);

@@ -1,10 +1,21 @@
 // How the client area's surface reaches the window system: chosen once per window.
 #pragma once
 
+#include "Canvas.h"
+#include "DrawnArea.h"
 #include "PixelBuffer.h"
 #include "Rect.h"
 
 #include <span>
+
+// A part of a drawing operation that a presenter has carried out into its own memory.
+class StraightDrawing {
+public:
+    virtual void Into(const PixelTarget& target, const TRect& part) const = 0;
+
+protected:
+    ~StraightDrawing() = default;
+};
 
 class Presenter {
 public:
@@ -20,6 +31,12 @@ public:
     virtual void Paint(std::span<const TRect> area) = 0;
     // The surface has a new size, and so its pixels a new address.
     virtual void Resized() = 0;
+    // True where the window system holds the window's pixels: the canvas then keeps no surface of its
+    // own, and draws a frame's operations straight into the presenter's memory through DrawStraight.
+    virtual bool DrawsStraight() const { return false; }
+    // Has the drawing carried out into memory for the area's box, and queues one put of it, clipped to
+    // the area's cover.
+    virtual void DrawStraight(const DrawnArea& /*area*/, const StraightDrawing& /*drawing*/) {}
     // True when the view paints on its own native window and Qt must not give it a paint engine.
     virtual bool PaintsOnScreen() const = 0;
     // Sends what Present and Paint queued: once per frame (the application's ProcessMessages) and before

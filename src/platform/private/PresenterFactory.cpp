@@ -9,7 +9,7 @@
 std::unique_ptr<Presenter> MakePresenter(QWidget& view, const PixelBuffer& surface)
 {
 #ifdef FRAMOLUX_HAVE_SHM
-    if (auto shared = ShmPresenter::Create(view, surface))
+    if (auto shared = ShmPresenter::Create(view))
         return shared;
 #endif
     return std::make_unique<WidgetPresenter>(view, surface);

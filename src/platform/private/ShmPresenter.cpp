@@ -1,6 +1,9 @@
 // Presents through a shared-memory ring on a local X server, on Qt's own connection.
 #include "ShmPresenter.h"
 
+#include "ConnectionLoss.h"
+#include "StreamedCopy.h"
+
 #include <QApplication>
 #include <QWidget>
 
@@ -18,6 +21,14 @@ namespace {
 // backdrop in a few bands.
 constexpr std::size_t kChunkBytes = std::size_t{2} << 20;
 constexpr int kChunkCount = 8;
+// Rows drawn together before they go into the ring, and the widest rows drawn so: drawn straight into
+// the ring, the strip's pixel and the first pixels of the sprite's part of a row each cost a read of a
+// line the server last touched, which outweighs a second pass over a narrow row (measured: a fifth more
+// frames of the normal sprite in batches of 16, and a few per cent fewer of the large one).
+constexpr std::size_t kStagingRows = 16;
+constexpr std::size_t kStagedStride = 128;
+// Pixels of one cache line.
+constexpr std::size_t kRowPixels = 64 / sizeof(Pixel);
 
 xcb_atom_t InternedAtom(xcb_connection_t* connection, std::string_view name)
 {
@@ -30,7 +41,7 @@ xcb_atom_t InternedAtom(xcb_connection_t* connection, std::string_view name)
 
 } // namespace
 
-std::unique_ptr<ShmPresenter> ShmPresenter::Create(QWidget& view, const PixelBuffer& surface)
+std::unique_ptr<ShmPresenter> ShmPresenter::Create(QWidget& view)
 {
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
         return nullptr;
@@ -44,13 +55,13 @@ std::unique_ptr<ShmPresenter> ShmPresenter::Create(QWidget& view, const PixelBuf
         ShmRing::Attach(x11->connection(), DefaultScreen(x11->display()), kChunkBytes, kChunkCount);
     if (ring == nullptr)
         return nullptr;
-    return std::unique_ptr<ShmPresenter>(new ShmPresenter(view, surface, x11->connection(), std::move(ring)));
+    return std::unique_ptr<ShmPresenter>(new ShmPresenter(view, x11->connection(), std::move(ring)));
 }
 
-ShmPresenter::ShmPresenter(QWidget& view, const PixelBuffer& surface, xcb_connection_t* connection,
-                           std::unique_ptr<ShmRing> ring)
-    : view_(view), surface_(surface), connection_(connection), ring_(std::move(ring)),
-      ownProperties_{XCB_ATOM_WM_NAME, XCB_ATOM_WM_CLASS, InternedAtom(connection, "_NET_WM_NAME"), InternedAtom(connection, "_NET_WM_PID")}
+ShmPresenter::ShmPresenter(QWidget& view, xcb_connection_t* connection, std::unique_ptr<ShmRing> ring)
+    : view_(view), connection_(connection), ring_(std::move(ring)),
+      ownProperties_{XCB_ATOM_WM_NAME, XCB_ATOM_WM_CLASS, InternedAtom(connection, "_NET_WM_NAME"), InternedAtom(connection, "_NET_WM_PID")},
+      staging_(kStagedStride * kStagingRows)
 {
     // The view gets an X window of its own, which Qt's backing store neither paints nor flushes: its
     // pixels come from the ring alone. Qt still delivers its expose events as paint events. The menu bar
@@ -74,37 +85,62 @@ std::uint32_t ShmPresenter::Window()
     return id;
 }
 
-void ShmPresenter::Present(const TRect& area)
-{
-    Put(area);
-}
-
-void ShmPresenter::Paint(std::span<const TRect> area)
-{
-    for (const TRect& part : area)
-        Put(part);
-}
-
 void ShmPresenter::Flush() noexcept
 {
-    xcb_flush(connection_);
+    // Qt notices a broken connection only in its event dispatch; the end of a frame tells first.
+    if (xcb_flush(connection_) <= 0 || xcb_connection_has_error(connection_) != 0)
+        EndForLostConnection();
 }
 
-void ShmPresenter::Put(const TRect& area)
+void ShmPresenter::DrawStraight(const DrawnArea& area, const StraightDrawing& drawing)
 {
-    const TRect part = Intersect(area, TRect{0, 0, surface_.Width(), surface_.Height()});
-    if (part.IsEmpty())
+    // A frame's strips and sprite fill their box but for two corner pixels: one put. Parts far apart
+    // would make the ring carry, and the server look at, mostly nothing: a put for each.
+    if (2 * area.covered < area.box.Width() * area.box.Height()) {
+        for (const TRect& rect : area.Cover())
+            PutBox(rect, {}, drawing);
         return;
-    const int width = int(part.Width());
-    // An area larger than a chunk goes in bands of whole rows.
-    const int bandRows = int(std::min<std::size_t>(ring_->ChunkPixels() / std::size_t(width), std::size_t(part.Height())));
+    }
+    PutBox(area.box, area.Cover(), drawing);
+}
+
+void ShmPresenter::DrawStaged(const StraightDrawing& drawing, Pixel* room, std::size_t stride, const TRect& band)
+{
+    for (int first = band.Top; first < band.Bottom; first += int(kStagingRows)) {
+        const int count = std::min(int(kStagingRows), band.Bottom - first);
+        const TRect rows{band.Left, first, band.Right, first + count};
+        drawing.Into(PixelTarget{staging_.data(), stride, rows, false}, rows);
+        StreamPixels(room + std::size_t(first - band.Top) * stride, staging_.data(), stride * std::size_t(count));
+    }
+}
+
+void ShmPresenter::PutBox(const TRect& box, std::span<const TRect> cover, const StraightDrawing& drawing)
+{
+    const int width = int(box.Width());
+    // Every row starts on a cache line, so that the streaming stores of a row fill whole lines.
+    const std::size_t stride = (std::size_t(width) + kRowPixels - 1) / kRowPixels * kRowPixels;
+    // A box larger than a chunk goes in bands of whole rows.
+    const int bandRows = int(std::min<std::size_t>(ring_->ChunkPixels() / stride, std::size_t(box.Height())));
     const std::uint32_t window = Window();
-    for (int top = part.Top; top < part.Bottom; top += bandRows) {
-        const int rows = std::min(bandRows, part.Bottom - top);
-        Pixel* band = ring_->Take(std::size_t(width) * std::size_t(rows));
-        for (int y = 0; y < rows; ++y)
-            ShmRing::Write(band + std::size_t(y) * std::size_t(width), surface_.Row(top + y) + part.Left,
-                           std::size_t(width));
-        ring_->Put(window, band, width, rows, part.Left, top);
+    for (int top = box.Top; top < box.Bottom; top += bandRows) {
+        const int rows = std::min(bandRows, box.Bottom - top);
+        const TRect band{box.Left, top, box.Right, top + rows};
+        // The cover's rectangles in this band: the server shows these alone, never the room's pixels
+        // that no operation wrote.
+        std::size_t clipCount = 0;
+        for (const TRect& rect : cover) {
+            const TRect part = Intersect(rect, band);
+            if (!part.IsEmpty())
+                clip_[clipCount++] = xcb_rectangle_t{std::int16_t(part.Left), std::int16_t(part.Top),
+                                                     std::uint16_t(part.Width()), std::uint16_t(part.Height())};
+        }
+        if (!cover.empty() && clipCount == 0)
+            continue;
+        Pixel* room = ring_->Take(stride * std::size_t(rows));
+        if (stride <= kStagedStride)
+            DrawStaged(drawing, room, stride, band);
+        else
+            drawing.Into(PixelTarget{room, stride, band, true}, band);
+        ring_->Put(window, room, stride, width, rows, box.Left, top, std::span(clip_).first(clipCount));
     }
 }

@@ -1,6 +1,9 @@
 // The shared-memory ring: the segment on the X server, fences behind puts, and waits before reuse.
 #include "ShmRing.h"
 
+#include "ConnectionLoss.h"
+
+#include <poll.h>
 #include <sched.h>
 #include <sys/ipc.h>
 #include <sys/shm.h>
@@ -10,6 +13,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cassert>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 
@@ -25,6 +29,12 @@ constexpr std::size_t kAlignment = 64;
 constexpr std::uint32_t kFenceMask = 0xFFFFFF;
 // A fence of a ring without a fence pixel: a round trip waits for the server instead.
 constexpr std::uint32_t kRoundTrip = kFenceMask + 1;
+// How long a wait looks at the fence between yields before it blocks on the connection: longer than the
+// server takes for a ring's worth of puts when it keeps up, so that a wait blocks only when the server
+// has stopped or died.
+constexpr auto kSpin = std::chrono::milliseconds(2);
+// A blocking wait looks at the fence again this often: the server says nothing when it has read.
+constexpr int kBlockMilliseconds = 1;
 
 void RoundTrip(xcb_connection_t* connection)
 {
@@ -166,33 +176,25 @@ Pixel* ShmRing::Take(std::size_t count)
     return reinterpret_cast<Pixel*>(room);
 }
 
-void ShmRing::Write(Pixel* room, const Pixel* pixels, std::size_t count)
+void ShmRing::Put(std::uint32_t window, const Pixel* pixels, std::size_t stride, int width, int height, int x, int y,
+                  std::span<const xcb_rectangle_t> clip)
 {
-#if defined(__SSE2__)
-    // Streaming stores: the ring's lines were last read by the server, on another core, and are written
-    // again only a lap later, so loading them into this core's cache first (as plain stores do) is
-    // wasted. Measured here: a quarter less of the program's time per frame, with both sprites.
-    std::size_t i = 0;
-    for (; i < count && reinterpret_cast<std::uintptr_t>(room + i) % 16 != 0; ++i)
-        room[i] = pixels[i];
-    for (; i + 4 <= count; i += 4)
-        _mm_stream_si128(reinterpret_cast<__m128i*>(room + i), _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + i)));
-    for (; i < count; ++i)
-        room[i] = pixels[i];
-#else
-    std::memcpy(room, pixels, count * sizeof(Pixel));
-#endif
-}
-
-void ShmRing::Put(std::uint32_t window, const Pixel* pixels, int width, int height, int x, int y)
-{
+    if (!clip.empty()) {
+        xcb_set_clip_rectangles(connection_, XCB_CLIP_ORDERING_UNSORTED, segment_->putGc, 0, 0,
+                                std::uint32_t(clip.size()), clip.data());
+        putClipped_ = true;
+    } else if (putClipped_) {
+        const std::uint32_t none = XCB_NONE;
+        xcb_change_gc(connection_, segment_->putGc, XCB_GC_CLIP_MASK, &none);
+        putClipped_ = false;
+    }
 #if defined(__SSE2__)
     // Streamed pixels are in memory before the request that names them can reach the server.
     _mm_sfence();
 #endif
-    // The request names the segment and the offset of the pixels in it; rows are width pixels long.
+    // The request names the segment and the offset of the pixels in it; rows are stride pixels apart.
     const auto offset = std::uint32_t(reinterpret_cast<const char*>(pixels) - segment_->address);
-    xcb_shm_put_image(connection_, window, segment_->putGc, std::uint16_t(width), std::uint16_t(height), 0, 0,
+    xcb_shm_put_image(connection_, window, segment_->putGc, std::uint16_t(stride), std::uint16_t(height), 0, 0,
                       std::uint16_t(width), std::uint16_t(height), std::int16_t(x), std::int16_t(y), segment_->depth,
                       XCB_IMAGE_FORMAT_Z_PIXMAP, 0, segment_->seg, offset);
 }
@@ -220,13 +222,27 @@ void ShmRing::WaitUntilRead(std::size_t chunk)
         return;
     if (fence == kRoundTrip) {
         RoundTrip(connection_);
+        if (xcb_connection_has_error(connection_) != 0)
+            EndForLostConnection();
         std::fill(fenceAfter_.begin(), fenceAfter_.end(), 0);
         return;
     }
     xcb_flush(connection_);
-    // The server is busy with the puts before the fence; give its core back while it works.
-    while (!FenceReached(fence))
-        sched_yield();
+    const auto spinEnd = std::chrono::steady_clock::now() + kSpin;
+    while (!FenceReached(fence)) {
+        if (xcb_connection_has_error(connection_) != 0)
+            EndForLostConnection();
+        if (std::chrono::steady_clock::now() < spinEnd) {
+            // The server is busy with the puts before the fence; give its core back while it works.
+            sched_yield();
+            continue;
+        }
+        // A stopped server must not cost a core, and a dead one must end the wait: the wait sleeps on the
+        // connection, which a server that closes it wakes at once.
+        pollfd socket{xcb_get_file_descriptor(connection_), POLLIN, 0};
+        if (poll(&socket, 1, kBlockMilliseconds) > 0 && (socket.revents & (POLLHUP | POLLERR)) != 0)
+            EndForLostConnection();
+    }
     fenceAfter_[chunk] = 0;
 }
 

@@ -5,12 +5,13 @@
 
 #include "PixelBuffer.h"
 
+#include <xcb/xcb.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
-
-struct xcb_connection_t;
 
 class ShmRing {
 public:
@@ -29,11 +30,11 @@ public:
 
     // Room for count pixels that the server has finished reading.
     Pixel* Take(std::size_t count);
-    // Copies count pixels into room taken from the ring.
-    static void Write(Pixel* room, const Pixel* pixels, std::size_t count);
-    // Queues a put of the width x height pixels at pixels (from Take, rows without padding) to (x, y) of
-    // the window; the caller flushes the connection.
-    void Put(std::uint32_t window, const Pixel* pixels, int width, int height, int x, int y);
+    // Queues a put of the width x height pixels at pixels (from Take, rows stride pixels apart) to (x, y)
+    // of the window, showing only the clip's rectangles (window coordinates, none overlapping) unless
+    // the clip is empty; the caller flushes the connection.
+    void Put(std::uint32_t window, const Pixel* pixels, std::size_t stride, int width, int height, int x, int y,
+             std::span<const xcb_rectangle_t> clip = {});
 
 private:
     struct Segment;
@@ -51,4 +52,5 @@ private:
     std::uint32_t lastFence_ = 0;
     std::size_t chunk_ = 0;
     std::size_t used_ = 0; // bytes of the current chunk handed out
+    bool putClipped_ = false; // the put's graphics context has a clip
 };

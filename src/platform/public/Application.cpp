@@ -16,6 +16,7 @@
 #include <QProxyStyle>
 #include <QStyleFactory>
 
+#include <csignal>
 #include <utility>
 
 TApplication* Application = nullptr;
@@ -84,6 +85,9 @@ TApplication::TApplication(int argc, char** argv) : TComponent(nullptr), impl_(s
     // The frame loop pumps events once per frame: Qt's own dispatcher does that in about two thirds of
     // the time of the GLib one (measured on xcb: 0.9 against 1.35 microseconds per empty pump).
     qputenv("QT_NO_GLIB", "1");
+    // A write to a window system that has gone away fails with EPIPE, which the connection turns into
+    // its error state and the layer into its report, instead of a signal that ends the program silently.
+    std::signal(SIGPIPE, SIG_IGN);
     static char fallbackName[] = "framolux";
     impl_->argv.push_back(argc > 0 && argv != nullptr && argv[0] != nullptr ? argv[0] : fallbackName);
     for (int i = 1; i < argc; ++i)
@@ -149,20 +153,54 @@ void TApplication::ProcessMessages()
 {
     if (pumpObserver_ != nullptr)
         pumpObserver_->PumpStarting();
-    // The end of a frame: its pictures go to the window system before the next frame starts.
-    FlushForms();
-    QApplication::processEvents(QEventLoop::AllEvents);
-    // A menu opened in this pump is modal: no frame is drawn until it closes, and ticks meanwhile count none.
-    WaitWhileMenuOpen();
-    FlushForms();
+    if (frameBatch_ > 1) {
+        ProcessMessagesInBatch();
+    } else {
+        // The end of a frame: its pictures go to the window system before the next frame starts.
+        FlushForms();
+        QApplication::processEvents(QEventLoop::AllEvents);
+        // A menu opened in this pump is modal: no frame is drawn until it closes, and ticks meanwhile
+        // count none.
+        WaitWhileMenuOpen();
+        FlushForms();
+    }
     if (pumpObserver_ != nullptr)
         pumpObserver_->PumpFinished();
+}
+
+void TApplication::ProcessMessagesInBatch()
+{
+    // Sending a frame costs a system call and the server's wake-up, which at small sizes cost more than
+    // the pixels; the frame's puts are queued all the same, so the server still draws every frame.
+    constexpr auto kLongestWait = std::chrono::milliseconds(1);
+    const auto now = std::chrono::steady_clock::now();
+    EndFormFrames();
+    if (unsentFrames_++ == 0)
+        firstUnsent_ = now;
+    if (unsentFrames_ >= frameBatch_ || now - firstUnsent_ >= kLongestWait) {
+        FlushForms();
+        unsentFrames_ = 0;
+    }
+    if (now - lastPump_ < kLongestWait)
+        return;
+    lastPump_ = now;
+    // The toolkit's dispatch sends what is queued, the unsent frames included.
+    QApplication::processEvents(QEventLoop::AllEvents);
+    WaitWhileMenuOpen();
+    FlushForms();
+    unsentFrames_ = 0;
 }
 
 void TApplication::FlushForms() noexcept
 {
     for (const auto& [form, window] : impl_->windows)
         window->Flush();
+}
+
+void TApplication::EndFormFrames() noexcept
+{
+    for (const auto& [form, window] : impl_->windows)
+        window->EndFrame();
 }
 
 void TApplication::Terminate()

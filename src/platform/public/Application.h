@@ -3,6 +3,7 @@
 
 #include "Component.h"
 
+#include <chrono>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -45,8 +46,13 @@ public:
     // Shows the main form in its WindowState and dispatches events until Terminate; then returns.
     void Run();
     // Handles every pending event and returns without waiting for one; a menu opened meanwhile is modal,
-    // and the call returns once it has closed.
+    // and the call returns once it has closed. Each call ends a frame, whose drawing goes to the window
+    // system. With a batch of more than one frame, the frames are sent batch at a time, and at the
+    // latest 1 ms after the first unsent one; the events are then handled at least every 1 ms instead
+    // of at every call.
     void ProcessMessages();
+    // Frames sent together, at least 1 (the default: every frame is sent as it ends).
+    void SetFrameBatch(int frames) { frameBatch_ = frames > 1 ? frames : 1; }
     // The observer hears of every ProcessMessages: first thing, and last; nullptr removes it.
     void SetPumpObserver(PumpObserver* observer) { pumpObserver_ = observer; }
     // Records the request to end; Run returns once control is back in its own loop.
@@ -69,11 +75,19 @@ private:
     void AdoptForm(TComponent* component, TCustomForm* form);
     // Sends what every form's presenter queued.
     void FlushForms() noexcept;
+    // Queues, unsent, what every form holds for the end of its frame.
+    void EndFormFrames() noexcept;
+    // ProcessMessages with a batch of frames.
+    void ProcessMessagesInBatch();
 
     struct Impl;
     std::unique_ptr<Impl> impl_;
     TCustomForm* mainForm_ = nullptr;
     PumpObserver* pumpObserver_ = nullptr;
+    int frameBatch_ = 1;
+    int unsentFrames_ = 0;
+    std::chrono::steady_clock::time_point firstUnsent_;
+    std::chrono::steady_clock::time_point lastPump_;
     bool terminated_ = false;
 };
 

@@ -25,12 +25,9 @@ namespace {
 void DeriveMask(KeyMask& mask, const PixelBuffer& pixels, TColor key)
 {
     const Pixel keyed = PixelOf(key);
-    const std::size_t count = mask.Keep.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        const bool isKey = pixels.Data()[i] == keyed;
-        mask.Keep[i] = isKey ? ~Pixel{0} : Pixel{0};
-        mask.Add[i] = isKey ? Pixel{0} : pixels.Data()[i];
-    }
+    const std::size_t count = mask.Add.size();
+    for (std::size_t i = 0; i < count; ++i)
+        mask.Add[i] = pixels.Data()[i] == keyed ? Pixel{0} : pixels.Data()[i] | PixelOf(clBlack);
 }
 
 // In vectors of their own, made before anything changes: a failure leaves the picture as it was, and
@@ -40,7 +37,6 @@ KeyMask MakeMask(const PixelBuffer& pixels, TColor key)
     const std::size_t count = std::size_t(pixels.Width()) * std::size_t(pixels.Height());
     KeyMask mask;
     try {
-        mask.Keep.resize(count);
         mask.Add.resize(count);
     } catch (const std::bad_alloc&) {
         throw Exception(FailureText::OutOfMemory);
@@ -53,12 +49,16 @@ KeyMask MakeMask(const PixelBuffer& pixels, TColor key)
 
 TBitmap::TBitmap() : canvas_(std::make_unique<BitmapCanvas>(*this)) {}
 
-TBitmap::~TBitmap() = default;
+TBitmap::~TBitmap()
+{
+    TCanvas::PixelsChanging(pixels_);
+}
 
 void TBitmap::LoadFromFile(const std::string& fileName)
 {
     PixelBuffer loaded = ReadBmpFile(fileName);
     KeyMask mask = Keyed() ? MakeMask(loaded, *transparentColor_) : KeyMask{};
+    TCanvas::PixelsChanging(pixels_);
     pixels_ = std::move(loaded);
     mask_ = std::move(mask);
     maskStale_ = false;
@@ -67,6 +67,7 @@ void TBitmap::LoadFromFile(const std::string& fileName)
 void TBitmap::ChangeKeying(bool transparent, std::optional<TColor> color)
 {
     const bool keyed = transparent && color.has_value();
+    TCanvas::PixelsChanging(pixels_);
     if (!keyed)
         mask_ = KeyMask{};
     else if (!Keyed() || *color != *transparentColor_) {
@@ -89,5 +90,5 @@ const KeyMask& TBitmap::Mask() const
 
 std::size_t TBitmap::HeldBytes() const
 {
-    return pixels_.CapacityInBytes() + (mask_.Keep.capacity() + mask_.Add.capacity()) * sizeof(Pixel);
+    return pixels_.CapacityInBytes() + mask_.Add.capacity() * sizeof(Pixel);
 }

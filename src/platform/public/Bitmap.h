@@ -12,10 +12,10 @@
 
 class TCanvas;
 
-// What a transparent draw needs: per pixel, the target bits to keep and the picture bits to add,
-// so that the draw is target = (target & Keep) | Add with no test per pixel.
+// What a transparent draw needs: per pixel, the picture's pixel, or 0 where it has the key colour. Every
+// drawn pixel has its top bit set (PixelOf), so that its sign alone tells the draw which pixel to take,
+// with no test per pixel and no second vector to read.
 struct KeyMask {
-    std::vector<Pixel> Keep;
     std::vector<Pixel> Add;
 };
 

@@ -2,6 +2,7 @@
 #include "Canvas.h"
 
 #include "Bitmap.h"
+#include "StreamedCopy.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -21,15 +22,24 @@ struct Box {
     std::int64_t left, top, right, bottom;
 };
 
-TRect ClipToGrid(const Box& box, const PixelBuffer& grid)
+TRect ClipToBounds(const Box& box, const TRect& bounds)
 {
-    const auto clamp = [](std::int64_t v, int high) { return int(std::clamp<std::int64_t>(v, 0, high)); };
-    return TRect{clamp(box.left, grid.Width()), clamp(box.top, grid.Height()), clamp(box.right, grid.Width()),
-                 clamp(box.bottom, grid.Height())};
+    const auto clamp = [](std::int64_t v, int low, int high) { return int(std::clamp<std::int64_t>(v, low, high)); };
+    return TRect{clamp(box.left, bounds.Left, bounds.Right), clamp(box.top, bounds.Top, bounds.Bottom),
+                 clamp(box.right, bounds.Left, bounds.Right), clamp(box.bottom, bounds.Top, bounds.Bottom)};
+}
+
+// Copies count pixels into a row of the target, streamed where the target asks for it.
+void CopyPixels(Pixel* out, const Pixel* from, std::size_t count, bool streamed)
+{
+    if (streamed)
+        StreamPixels(out, from, count);
+    else
+        std::memmove(out, from, count * sizeof(Pixel));
 }
 
 // Copies count source pixels of row sy starting at column sx into out, clBtnFace outside the source.
-void CopyRowUnscaled(Pixel* out, int count, const PixelBuffer* from, std::int64_t sy, std::int64_t sx)
+void CopyRowUnscaled(Pixel* out, int count, const PixelBuffer* from, std::int64_t sy, std::int64_t sx, bool streamed)
 {
     if (from == nullptr || sy < 0 || sy >= from->Height()) {
         std::fill_n(out, count, kOutsideSource);
@@ -41,9 +51,38 @@ void CopyRowUnscaled(Pixel* out, int count, const PixelBuffer* from, std::int64_
     const auto before = std::clamp<std::int64_t>(insideBegin - sx, 0, count);
     std::fill_n(out, before, kOutsideSource);
     if (insideEnd > insideBegin)
-        std::memmove(out + before, from->Row(int(sy)) + insideBegin, std::size_t(insideEnd - insideBegin) * sizeof(Pixel));
+        CopyPixels(out + before, from->Row(int(sy)) + insideBegin, std::size_t(insideEnd - insideBegin), streamed);
     const auto copied = before + std::max<std::int64_t>(insideEnd - insideBegin, 0);
     std::fill_n(out + copied, count - copied, kOutsideSource);
+}
+
+// A keyed row: the mask's pixel where it is drawn, the target's where the key colour was. A drawn pixel
+// has its top bit set (PixelOf), a keyed one is 0, so the sign of each pixel is the choice, with no test.
+// Eight pixels at a time where the CPU has AVX2: a fifth of the large sprite's frame went here.
+__attribute__((target_clones("avx2", "default"))) void DrawKeyedRow(Pixel* out, const Pixel* drawn, int count)
+{
+    for (int i = 0; i < count; ++i)
+        out[i] = drawn[i] | (out[i] & ~Pixel(std::int32_t(drawn[i]) >> 31));
+}
+
+// The box an operation draws in before any clipping; empty for one that draws nothing.
+Box OperationBox(const CanvasOperation& operation)
+{
+    switch (operation.kind) {
+    case CanvasOperation::Kind::Copy: {
+        const TRect& dest = operation.area;
+        return Box{std::min<std::int64_t>(dest.Left, dest.Right), std::min<std::int64_t>(dest.Top, dest.Bottom),
+                   std::max<std::int64_t>(dest.Left, dest.Right), std::max<std::int64_t>(dest.Top, dest.Bottom)};
+    }
+    case CanvasOperation::Kind::Draw: {
+        const PixelBuffer& pixels = operation.picture->Pixels();
+        return Box{operation.x, operation.y, std::int64_t{operation.x} + pixels.Width(),
+                   std::int64_t{operation.y} + pixels.Height()};
+    }
+    case CanvasOperation::Kind::Fill:
+        break;
+    }
+    return Box{operation.area.Left, operation.area.Top, operation.area.Right, operation.area.Bottom};
 }
 
 // Maps offset u of a destination extent onto a source extent of the given lengths (both positive).
@@ -60,20 +99,48 @@ void TCanvas::SetClip(std::span<const TRect> clip)
     clip_.assign(clip.begin(), clip.end());
 }
 
-template <typename PerClipRect>
-void TCanvas::ForEachClipped(const TRect& area, PerClipRect&& draw)
+PixelTarget TCanvas::GridTarget() const
 {
-    const TRect grid{0, 0, target_->Width(), target_->Height()};
+    return PixelTarget{target_->Data(), std::size_t(target_->Width()), TRect{0, 0, target_->Width(), target_->Height()}, false};
+}
+
+void TCanvas::PixelsChanging(const PixelBuffer& pixels)
+{
+    if (holder_ != nullptr && holder_->HeldReads(pixels))
+        holder_->CarryOutHeld();
+}
+
+void TCanvas::BecomeHolder()
+{
+    if (holder_ != nullptr && holder_ != this)
+        holder_->CarryOutHeld();
+    holder_ = this;
+}
+
+void TCanvas::StopHolding()
+{
+    if (holder_ == this)
+        holder_ = nullptr;
+}
+
+void TCanvas::Run(const CanvasOperation& operation)
+{
+    if (holder_ != this)
+        PixelsChanging(*target_);
+    const TRect area = ClipToBounds(OperationBox(operation), Bounds());
+    if (area.IsEmpty())
+        return;
     TRect touched;
     const auto drawIn = [&](const TRect& clip) {
-        const TRect part = Intersect(Intersect(area, clip), grid);
+        const TRect part = Intersect(area, clip);
         if (part.IsEmpty())
             return;
-        draw(part);
+        if (!DrawElsewhere(operation, part))
+            Perform(operation, GridTarget(), part);
         touched = Union(touched, part);
     };
     if (clip_.empty())
-        drawIn(grid);
+        drawIn(area);
     else
         for (const TRect& clip : clip_)
             drawIn(clip);
@@ -83,69 +150,88 @@ void TCanvas::ForEachClipped(const TRect& area, PerClipRect&& draw)
 
 void TCanvas::CopyRect(const TRect& dest, TCanvas* source, const TRect& sourceRect)
 {
-    const std::int64_t destWidth = dest.Width(), destHeight = dest.Height();
-    const std::int64_t sourceWidth = sourceRect.Width(), sourceHeight = sourceRect.Height();
-    if (destWidth == 0 || destHeight == 0 || sourceWidth == 0 || sourceHeight == 0)
+    if (dest.Width() == 0 || dest.Height() == 0 || sourceRect.Width() == 0 || sourceRect.Height() == 0)
         return;
-
-    const Box destBox{std::min<std::int64_t>(dest.Left, dest.Right), std::min<std::int64_t>(dest.Top, dest.Bottom),
-                      std::max<std::int64_t>(dest.Left, dest.Right), std::max<std::int64_t>(dest.Top, dest.Bottom)};
-    const std::int64_t sourceLeft = std::min(sourceRect.Left, sourceRect.Right);
-    const std::int64_t sourceTop = std::min(sourceRect.Top, sourceRect.Bottom);
-    const bool mirrorX = (destWidth < 0) != (sourceWidth < 0);
-    const bool mirrorY = (destHeight < 0) != (sourceHeight < 0);
-    const std::int64_t dw = std::abs(destWidth), dh = std::abs(destHeight);
-    const std::int64_t sw = std::abs(sourceWidth), sh = std::abs(sourceHeight);
-    const PixelBuffer* from = source != nullptr ? source->target_ : nullptr;
-    const bool unscaled = dw == sw && dh == sh && !mirrorX && !mirrorY;
-
-    ForEachClipped(ClipToGrid(destBox, *target_), [&](const TRect& part) {
-        for (int y = part.Top; y < part.Bottom; ++y) {
-            Pixel* out = target_->Row(y) + part.Left;
-            const int count = part.Right - part.Left;
-            if (unscaled) {
-                CopyRowUnscaled(out, count, from, sourceTop + (y - destBox.top), sourceLeft + (part.Left - destBox.left));
-                continue;
-            }
-            const std::int64_t sy = sourceTop + ScaledOffset(y - destBox.top, sh, dh, mirrorY);
-            for (int i = 0; i < count; ++i) {
-                const std::int64_t sx = sourceLeft + ScaledOffset(part.Left + i - destBox.left, sw, dw, mirrorX);
-                const bool inside = from != nullptr && sx >= 0 && sy >= 0 && sx < from->Width() && sy < from->Height();
-                out[i] = inside ? from->At(int(sx), int(sy)) : kOutsideSource;
-            }
-        }
-    });
+    CanvasOperation copy;
+    copy.kind = CanvasOperation::Kind::Copy;
+    copy.area = dest;
+    copy.source = source != nullptr ? source->target_ : nullptr;
+    copy.sourceRect = sourceRect;
+    Run(copy);
 }
 
 void TCanvas::Draw(int x, int y, const TBitmap* picture)
 {
     if (picture == nullptr || picture->Empty())
         return;
-    const PixelBuffer& pixels = picture->Pixels();
-    const Box area{x, y, std::int64_t{x} + pixels.Width(), std::int64_t{y} + pixels.Height()};
-    const KeyMask* mask = picture->Keyed() ? &picture->Mask() : nullptr;
-
-    ForEachClipped(ClipToGrid(area, *target_), [&](const TRect& part) {
-        const int count = part.Right - part.Left;
-        for (int row = part.Top; row < part.Bottom; ++row) {
-            Pixel* out = target_->Row(row) + part.Left;
-            const std::size_t first = std::size_t(row - y) * std::size_t(pixels.Width()) + std::size_t(part.Left - x);
-            if (mask == nullptr) {
-                std::memmove(out, pixels.Data() + first, std::size_t(count) * sizeof(Pixel));
-                continue;
-            }
-            const Pixel* keep = mask->Keep.data() + first;
-            const Pixel* add = mask->Add.data() + first;
-            for (int i = 0; i < count; ++i)
-                out[i] = (out[i] & keep[i]) | add[i];
-        }
-    });
+    CanvasOperation draw;
+    draw.kind = CanvasOperation::Kind::Draw;
+    draw.picture = picture;
+    draw.x = x;
+    draw.y = y;
+    Run(draw);
 }
 
 void TCanvas::Fill(const TRect& rect, TColor color)
 {
-    ForEachClipped(rect, [&](const TRect& part) {
+    CanvasOperation fill;
+    fill.kind = CanvasOperation::Kind::Fill;
+    fill.area = rect;
+    fill.color = color;
+    Run(fill);
+}
+
+void TCanvas::Perform(const CanvasOperation& operation, const PixelTarget& target, const TRect& part) const
+{
+    const int count = part.Right - part.Left;
+    switch (operation.kind) {
+    case CanvasOperation::Kind::Copy: {
+        const TRect& dest = operation.area;
+        const TRect& sourceRect = operation.sourceRect;
+        const std::int64_t destLeft = std::min(dest.Left, dest.Right), destTop = std::min(dest.Top, dest.Bottom);
+        const std::int64_t sourceLeft = std::min(sourceRect.Left, sourceRect.Right);
+        const std::int64_t sourceTop = std::min(sourceRect.Top, sourceRect.Bottom);
+        const bool mirrorX = (dest.Width() < 0) != (sourceRect.Width() < 0);
+        const bool mirrorY = (dest.Height() < 0) != (sourceRect.Height() < 0);
+        const std::int64_t dw = std::abs(dest.Width()), dh = std::abs(dest.Height());
+        const std::int64_t sw = std::abs(sourceRect.Width()), sh = std::abs(sourceRect.Height());
+        const PixelBuffer* from = operation.source;
+        const bool unscaled = dw == sw && dh == sh && !mirrorX && !mirrorY;
+        for (int y = part.Top; y < part.Bottom; ++y) {
+            Pixel* out = target.At(part.Left, y);
+            if (unscaled) {
+                CopyRowUnscaled(out, count, from, sourceTop + (y - destTop), sourceLeft + (part.Left - destLeft),
+                                target.streamed);
+                continue;
+            }
+            const std::int64_t sy = sourceTop + ScaledOffset(y - destTop, sh, dh, mirrorY);
+            for (int i = 0; i < count; ++i) {
+                const std::int64_t sx = sourceLeft + ScaledOffset(part.Left + i - destLeft, sw, dw, mirrorX);
+                const bool inside = from != nullptr && sx >= 0 && sy >= 0 && sx < from->Width() && sy < from->Height();
+                out[i] = inside ? from->At(int(sx), int(sy)) : kOutsideSource;
+            }
+        }
+        break;
+    }
+    case CanvasOperation::Kind::Draw: {
+        const TBitmap& picture = *operation.picture;
+        const PixelBuffer& pixels = picture.Pixels();
+        const KeyMask* mask = picture.Keyed() ? &picture.Mask() : nullptr;
+        for (int row = part.Top; row < part.Bottom; ++row) {
+            Pixel* out = target.At(part.Left, row);
+            const std::size_t first =
+                std::size_t(row - operation.y) * std::size_t(pixels.Width()) + std::size_t(part.Left - operation.x);
+            if (mask == nullptr) {
+                CopyPixels(out, pixels.Data() + first, std::size_t(count), target.streamed);
+                continue;
+            }
+            DrawKeyedRow(out, mask->Add.data() + first, count);
+        }
+        break;
+    }
+    case CanvasOperation::Kind::Fill:
         for (int y = part.Top; y < part.Bottom; ++y)
-            std::fill_n(target_->Row(y) + part.Left, part.Right - part.Left, PixelOf(color));
-    });
+            std::fill_n(target.At(part.Left, y), count, PixelOf(operation.color));
+        break;
+    }
 }

@@ -1,0 +1,60 @@
+// The cover of a few rectangles: bands between their horizontal edges, runs within each band.
+#include "DrawnArea.h"
+
+#include <algorithm>
+#include <cassert>
+#include <functional>
+
+namespace {
+
+// Puts the value into the first count entries, kept in order by less; a handful at most, so by insertion.
+template <typename Value, std::size_t N, typename Less>
+void InsertInOrder(std::array<Value, N>& values, std::size_t& count, const Value& value, Less less)
+{
+    std::size_t at = count++;
+    for (; at > 0 && less(value, values[at - 1]); --at)
+        values[at] = values[at - 1];
+    values[at] = value;
+}
+
+} // namespace
+
+DrawnArea CoverOf(std::span<const TRect> parts)
+{
+    assert(parts.size() <= kMostGatheredParts);
+    DrawnArea area;
+    std::array<std::int32_t, 2 * kMostGatheredParts> edges{};
+    std::size_t edgeCount = 0;
+    for (const TRect& part : parts) {
+        area.box = Union(area.box, part);
+        for (const std::int32_t edge : {part.Top, part.Bottom})
+            if (std::find(edges.begin(), edges.begin() + std::ptrdiff_t(edgeCount), edge) == edges.begin() + std::ptrdiff_t(edgeCount))
+                InsertInOrder(edges, edgeCount, edge, std::less<>());
+    }
+
+    std::int64_t& covered = area.covered;
+    for (std::size_t band = 0; band + 1 < edgeCount; ++band) {
+        const std::int32_t top = edges[band], bottom = edges[band + 1];
+        // The parts' columns within the band, merged into runs from left to right.
+        std::array<TRect, kMostGatheredParts> runs{};
+        std::size_t runCount = 0;
+        for (const TRect& part : parts)
+            if (part.Top <= top && part.Bottom >= bottom)
+                InsertInOrder(runs, runCount, TRect{part.Left, top, part.Right, bottom},
+                              [](const TRect& a, const TRect& b) { return a.Left < b.Left; });
+        const std::size_t bandStart = area.coverCount;
+        for (std::size_t i = 0; i < runCount; ++i) {
+            if (area.coverCount > bandStart && runs[i].Left <= area.cover[area.coverCount - 1].Right) {
+                TRect& merged = area.cover[area.coverCount - 1];
+                covered += std::max<std::int64_t>(runs[i].Right - merged.Right, 0) * (bottom - top);
+                merged.Right = std::max(merged.Right, runs[i].Right);
+                continue;
+            }
+            area.cover[area.coverCount++] = runs[i];
+            covered += runs[i].Width() * runs[i].Height();
+        }
+    }
+    if (covered == area.box.Width() * area.box.Height())
+        area.coverCount = 0;
+    return area;
+}

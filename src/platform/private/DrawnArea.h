@@ -1,0 +1,28 @@
+// The area a frame's drawing operations cover, as rectangles that do not overlap: what one put of their
+// bounding box must be clipped to, so that it shows nothing the operations did not draw.
+#pragma once
+
+#include "Rect.h"
+
+#include <array>
+#include <cstddef>
+#include <span>
+
+// The most operations one put gathers, and so the most rectangles their cover takes: one band between
+// each two of their top and bottom edges, and in each band one run per operation at most.
+inline constexpr std::size_t kMostGatheredParts = 8;
+inline constexpr std::size_t kMostCoverRects = (2 * kMostGatheredParts - 1) * kMostGatheredParts;
+
+struct DrawnArea {
+    TRect box;
+    // Rectangles that cover what the parts cover, each point once; none when that is the whole box.
+    std::array<TRect, kMostCoverRects> cover{};
+    std::size_t coverCount = 0;
+    // Pixels the cover holds.
+    std::int64_t covered = 0;
+
+    std::span<const TRect> Cover() const { return std::span(cover).first(coverCount); }
+};
+
+// At most kMostGatheredParts parts, none empty.
+DrawnArea CoverOf(std::span<const TRect> parts);

@@ -1,0 +1,29 @@
+// The held operations of a frame and the test of whether one more fits them.
+#include "HeldDrawing.h"
+
+#include "Bitmap.h"
+
+bool HeldDrawing::Hold(const CanvasOperation& operation, const TRect& part)
+{
+    if (count_ == operations_.size())
+        return false;
+    operations_[count_] = operation;
+    parts_[count_] = part;
+    ++count_;
+    return true;
+}
+
+bool HeldDrawing::Reads(const PixelBuffer& pixels) const
+{
+    for (std::size_t i = 0; i < count_; ++i) {
+        const CanvasOperation& operation = operations_[i];
+        if (operation.source == &pixels || (operation.picture != nullptr && &operation.picture->Pixels() == &pixels))
+            return true;
+    }
+    return false;
+}
+
+DrawnArea HeldDrawing::Area() const
+{
+    return CoverOf(std::span(parts_).first(count_));
+}

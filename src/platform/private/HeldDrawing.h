@@ -1,0 +1,35 @@
+// The window's drawing operations of one frame, held until its end, so that they reach the window
+// system as one put of the box around them.
+#pragma once
+
+#include "Canvas.h"
+#include "DrawnArea.h"
+
+#include <array>
+#include <cstddef>
+#include <span>
+
+class HeldDrawing {
+public:
+    // Holds the operation's part; false, holding nothing, when no room is left: the held ones must be
+    // carried out first.
+    bool Hold(const CanvasOperation& operation, const TRect& part);
+    bool Empty() const { return count_ == 0; }
+    // True when a held operation reads the pixels: its copy's source or its picture's.
+    bool Reads(const PixelBuffer& pixels) const;
+    // What the held parts cover.
+    DrawnArea Area() const;
+    // Calls perform(operation, part) for every held one, in the order they were held.
+    template <typename PerformPart>
+    void ForEach(PerformPart&& perform) const
+    {
+        for (std::size_t i = 0; i < count_; ++i)
+            perform(operations_[i], parts_[i]);
+    }
+    void Clear() { count_ = 0; }
+
+private:
+    std::array<CanvasOperation, kMostGatheredParts> operations_{};
+    std::array<TRect, kMostGatheredParts> parts_{};
+    std::size_t count_ = 0;
+};

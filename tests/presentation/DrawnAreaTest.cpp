@@ -1,0 +1,65 @@
+// The cover of a frame's drawn parts, which clips the one put of their box: it shows every pixel a part
+// drew, once, and no other.
+#include "DrawnArea.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Case {
+    std::string name;
+    std::vector<TRect> parts;
+    TRect box;
+    bool wholeBox; // the parts fill their box, so the put needs no clip
+};
+
+// How often each pixel of the box is covered by the rectangles.
+std::vector<int> Coverage(const TRect& box, const std::vector<TRect>& rects)
+{
+    std::vector<int> times(std::size_t(box.Width() * box.Height()), 0);
+    for (const TRect& rect : rects)
+        for (int y = rect.Top; y < rect.Bottom; ++y)
+            for (int x = rect.Left; x < rect.Right; ++x)
+                ++times[std::size_t((y - box.Top) * box.Width() + (x - box.Left))];
+    return times;
+}
+
+class DrawnAreaTest : public testing::TestWithParam<Case> {};
+
+TEST_P(DrawnAreaTest, CoversWhatThePartsDrawOnce)
+{
+    const Case& c = GetParam();
+    const DrawnArea area = CoverOf(c.parts);
+    EXPECT_EQ(area.box, c.box);
+    EXPECT_EQ(area.Cover().empty(), c.wholeBox);
+    std::vector<int> drawn = Coverage(area.box, c.parts);
+    for (int& times : drawn)
+        times = times > 0 ? 1 : 0;
+    EXPECT_EQ(area.covered, std::count(drawn.begin(), drawn.end(), 1));
+    if (c.wholeBox)
+        return;
+    EXPECT_EQ(Coverage(area.box, std::vector<TRect>(area.Cover().begin(), area.Cover().end())), drawn);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, DrawnAreaTest,
+    testing::Values(
+        Case{"OnePart", {Rect(3, 4, 10, 8)}, Rect(3, 4, 10, 8), true},
+        // A frame moving right and down: the old top row, the old left column, the sprite's new place.
+        Case{"StripsAndSpriteRightAndDown", {Rect(0, 0, 6, 1), Rect(0, 1, 1, 5), Rect(1, 1, 7, 6)}, Rect(0, 0, 7, 6), false},
+        Case{"StripsAndSpriteLeftAndUp", {Rect(5, 8, 11, 9), Rect(10, 4, 11, 8), Rect(4, 3, 10, 8)}, Rect(4, 3, 11, 9), false},
+        Case{"SpriteOverTheBackdrop", {Rect(0, 0, 20, 10), Rect(5, 5, 9, 9)}, Rect(0, 0, 20, 10), true},
+        Case{"SideBySideFillTheirBox", {Rect(0, 0, 4, 3), Rect(4, 0, 9, 3)}, Rect(0, 0, 9, 3), true},
+        Case{"ApartLeaveAGap", {Rect(0, 0, 4, 3), Rect(6, 1, 9, 5)}, Rect(0, 0, 9, 5), false},
+        Case{"OverlappingCrossShape", {Rect(2, 0, 4, 6), Rect(0, 2, 6, 4)}, Rect(0, 0, 6, 6), false},
+        Case{"EightAlongADiagonal",
+             {Rect(0, 0, 2, 2), Rect(1, 1, 3, 3), Rect(2, 2, 4, 4), Rect(3, 3, 5, 5), Rect(4, 4, 6, 6), Rect(5, 5, 7, 7),
+              Rect(6, 6, 8, 8), Rect(7, 7, 9, 9)},
+             Rect(0, 0, 9, 9), false}),
+    [](const testing::TestParamInfo<Case>& row) { return row.param.name; });
+
+} // namespace
