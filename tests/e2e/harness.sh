@@ -163,6 +163,8 @@ wait_for_caption() {
 caption_figure() {
   local caption
   caption=$(caption_of "$FRAMOLUX_WINDOW")
+  # The definition's caption lasts until the first tick: no figure yet.
+  [ "$caption" != Form1 ] || return 1
   [[ $caption =~ ^Framolux\ \ \ \ ([0-9]+)\ FPS\;\ Click\ to\ start,\ Press\ \[Return\]\ to\ exit$ ]] ||
     fail "caption \"$caption\" is no frame-rate text"
   echo "${BASH_REMATCH[1]}"

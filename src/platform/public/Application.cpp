@@ -2,6 +2,9 @@
 #include "Application.h"
 
 #include "CriticalBox.h"
+#ifdef FRAMOLUX_HAVE_XCB
+#include "ConnectionLoss.h"
+#endif
 #include "Exception.h"
 #include "FormPort.h"
 #include "MenuLoop.h"
@@ -95,6 +98,9 @@ TApplication::TApplication(int argc, char** argv) : TComponent(nullptr), impl_(s
     impl_->argv.push_back(nullptr);
     impl_->argc = int(impl_->argv.size()) - 1;
     impl_->toolkit = std::make_unique<QApplication>(impl_->argc, impl_->argv.data());
+#ifdef FRAMOLUX_HAVE_XCB
+    EndLostConnectionsAlike();
+#endif
     QApplication::setStyle(new AccessKeyStyle(QStyleFactory::create("Fusion")));
     // Test programs built on this layer embed no icon and keep the toolkit's default.
     if (const QIcon icon = EmbeddedIcon(); !icon.isNull())
