@@ -2,13 +2,13 @@
 #include "PresenterFactory.h"
 
 #include "WidgetPresenter.h"
-#ifdef FRAMOLUX_HAVE_SHM
+#ifdef FRAMOLUX_HAVE_XCB
 #include "ShmPresenter.h"
 #endif
 
 std::unique_ptr<Presenter> MakePresenter(QWidget& view, const PixelBuffer& surface)
 {
-#ifdef FRAMOLUX_HAVE_SHM
+#ifdef FRAMOLUX_HAVE_XCB
     if (auto shared = ShmPresenter::Create(view))
         return shared;
 #endif
