@@ -66,7 +66,7 @@ TEST(ShmRing, WaitsUntilTheServerHasReadAChunkBeforeHandingItOutAgain)
         const std::vector<Pixel> pixels(std::size_t(width), colours[std::size_t(row)]);
         Pixel* room = ring->Take(pixels.size());
         std::copy(pixels.begin(), pixels.end(), room);
-        ring->Put(target, room, pixels.size(), width, 1, 0, row);
+        ring->Put(target, room, pixels.size(), 1, 0, row, xcb_rectangle_t{0, std::int16_t(row), std::uint16_t(width), 1});
     }
     xcb_flush(program.get());
     releaser.join();

@@ -116,7 +116,7 @@ TRect WindowCanvas::Bounds() const
     return window_.DrawsStraight() ? TRect{0, 0, window_.ClientWidth(), window_.ClientHeight()} : TCanvas::Bounds();
 }
 
-bool WindowCanvas::DrawElsewhere(const CanvasOperation& operation, const TRect& part)
+bool WindowCanvas::Hold(const CanvasOperation& operation, const TRect& part)
 {
     if (!window_.DrawsStraight())
         return false;

@@ -45,7 +45,6 @@ private:
 class WindowCanvas final : public TCanvas {
 public:
     WindowCanvas(FormWindow& window, PixelBuffer& surface) : TCanvas(surface), window_(window) {}
-    ~WindowCanvas() override { StopHolding(); }
     WindowCanvas(const WindowCanvas&) = delete;
     WindowCanvas& operator=(const WindowCanvas&) = delete;
 
@@ -61,7 +60,7 @@ public:
 
 protected:
     void Changed(const TRect& area) override;
-    bool DrawElsewhere(const CanvasOperation& operation, const TRect& part) override;
+    bool Hold(const CanvasOperation& operation, const TRect& part) override;
     bool HeldReads(const PixelBuffer& pixels) const override { return held_.Reads(pixels); }
 
 private:

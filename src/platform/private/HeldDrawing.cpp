@@ -1,8 +1,6 @@
 // The held operations of a frame and the test of whether one more fits them.
 #include "HeldDrawing.h"
 
-#include "Bitmap.h"
-
 bool HeldDrawing::Hold(const CanvasOperation& operation, const TRect& part)
 {
     if (count_ == operations_.size())
@@ -16,8 +14,7 @@ bool HeldDrawing::Hold(const CanvasOperation& operation, const TRect& part)
 bool HeldDrawing::Reads(const PixelBuffer& pixels) const
 {
     for (std::size_t i = 0; i < count_; ++i) {
-        const CanvasOperation& operation = operations_[i];
-        if (operation.source == &pixels || (operation.picture != nullptr && &operation.picture->Pixels() == &pixels))
+        if (operations_[i].source == &pixels)
             return true;
     }
     return false;

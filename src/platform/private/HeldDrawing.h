@@ -1,5 +1,5 @@
-// The window's drawing operations of one frame, held until its end, so that they reach the window
-// system as one put of the box around them.
+// Drawing operations held for later: a window's for one frame, which reach the window system as one put
+// of the box around them, or a picture's until its pixels are read.
 #pragma once
 
 #include "Canvas.h"

@@ -34,8 +34,8 @@ public:
     // True where the window system holds the window's pixels: the canvas then keeps no surface of its
     // own, and draws a frame's operations straight into the presenter's memory through DrawStraight.
     virtual bool DrawsStraight() const { return false; }
-    // Has the drawing carried out into memory for the area's box, and queues one put of it, clipped to
-    // the area's cover.
+    // Has the drawing carried out into memory for the area's box, and queues puts of the area's cover
+    // from there.
     virtual void DrawStraight(const DrawnArea& /*area*/, const StraightDrawing& /*drawing*/) {}
     // True when the view paints on its own native window and Qt must not give it a paint engine.
     virtual bool PaintsOnScreen() const = 0;

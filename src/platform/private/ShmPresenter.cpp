@@ -21,14 +21,12 @@ namespace {
 // backdrop in a few bands.
 constexpr std::size_t kChunkBytes = std::size_t{2} << 20;
 constexpr int kChunkCount = 8;
-// Rows drawn together before they go into the ring, and the widest rows drawn so: drawn straight into
-// the ring, the strip's pixel and the first pixels of the sprite's part of a row each cost a read of a
-// line the server last touched, which outweighs a second pass over a narrow row (measured: a fifth more
-// frames of the normal sprite in batches of 16, and a few per cent fewer of the large one).
-constexpr std::size_t kStagingRows = 16;
-constexpr std::size_t kStagedStride = 128;
-// Pixels of one cache line.
-constexpr std::size_t kRowPixels = 64 / sizeof(Pixel);
+// Rows drawn together in staging_, in this core's cache, before they go into the ring in one stream: the
+// rows of a picture drawn on demand for them are still in cache, and the streaming stores fill whole
+// cache lines. Drawn straight into the ring, the strip's pixel and the first pixels of the sprite's part
+// of a row each cost a read of a line the server last touched (measured: a fifth more frames of the
+// normal sprite in batches of 16).
+constexpr std::size_t kRowsTogether = 16;
 
 xcb_atom_t InternedAtom(xcb_connection_t* connection, std::string_view name)
 {
@@ -60,8 +58,7 @@ std::unique_ptr<ShmPresenter> ShmPresenter::Create(QWidget& view)
 
 ShmPresenter::ShmPresenter(QWidget& view, xcb_connection_t* connection, std::unique_ptr<ShmRing> ring)
     : view_(view), connection_(connection), ring_(std::move(ring)),
-      ownProperties_{XCB_ATOM_WM_NAME, XCB_ATOM_WM_CLASS, InternedAtom(connection, "_NET_WM_NAME"), InternedAtom(connection, "_NET_WM_PID")},
-      staging_(kStagedStride * kStagingRows)
+      ownProperties_{XCB_ATOM_WM_NAME, XCB_ATOM_WM_CLASS, InternedAtom(connection, "_NET_WM_NAME"), InternedAtom(connection, "_NET_WM_PID")}
 {
     // The view gets an X window of its own, which Qt's backing store neither paints nor flushes: its
     // pixels come from the ring alone. Qt still delivers its expose events as paint events. The menu bar
@@ -94,8 +91,8 @@ void ShmPresenter::Flush() noexcept
 
 void ShmPresenter::DrawStraight(const DrawnArea& area, const StraightDrawing& drawing)
 {
-    // A frame's strips and sprite fill their box but for two corner pixels: one put. Parts far apart
-    // would make the ring carry, and the server look at, mostly nothing: a put for each.
+    // A frame's strips and sprite fill their box but for two corner pixels: one image in the ring. Parts
+    // far apart would make the ring carry mostly nothing: an image for each.
     if (2 * area.covered < area.box.Width() * area.box.Height()) {
         for (const TRect& rect : area.Cover())
             PutBox(rect, {}, drawing);
@@ -104,43 +101,46 @@ void ShmPresenter::DrawStraight(const DrawnArea& area, const StraightDrawing& dr
     PutBox(area.box, area.Cover(), drawing);
 }
 
-void ShmPresenter::DrawStaged(const StraightDrawing& drawing, Pixel* room, std::size_t stride, const TRect& band)
+void ShmPresenter::DrawInRows(const StraightDrawing& drawing, Pixel* room, const TRect& band)
 {
-    for (int first = band.Top; first < band.Bottom; first += int(kStagingRows)) {
-        const int count = std::min(int(kStagingRows), band.Bottom - first);
-        const TRect rows{band.Left, first, band.Right, first + count};
-        drawing.Into(PixelTarget{staging_.data(), stride, rows, false}, rows);
-        StreamPixels(room + std::size_t(first - band.Top) * stride, staging_.data(), stride * std::size_t(count));
+    const auto width = std::size_t(band.Width());
+    if (staging_.size() < width * kRowsTogether)
+        staging_.resize(width * kRowsTogether);
+    for (int first = band.Top; first < band.Bottom; first += int(kRowsTogether)) {
+        const TRect rows{band.Left, first, band.Right, std::min(first + int(kRowsTogether), band.Bottom)};
+        drawing.Into(PixelTarget{staging_.data(), width, rows, false}, rows);
+        StreamPixels(room + std::size_t(first - band.Top) * width, staging_.data(), width * std::size_t(rows.Height()));
     }
 }
 
 void ShmPresenter::PutBox(const TRect& box, std::span<const TRect> cover, const StraightDrawing& drawing)
 {
-    const int width = int(box.Width());
-    // Every row starts on a cache line, so that the streaming stores of a row fill whole lines.
-    const std::size_t stride = (std::size_t(width) + kRowPixels - 1) / kRowPixels * kRowPixels;
+    // Rows follow each other with no gap: the server copies a put as wide as its image with one plain
+    // copy per row, and any other through a general blit that takes half again as long.
+    const auto stride = std::size_t(box.Width());
     // A box larger than a chunk goes in bands of whole rows.
     const int bandRows = int(std::min<std::size_t>(ring_->ChunkPixels() / stride, std::size_t(box.Height())));
     const std::uint32_t window = Window();
     for (int top = box.Top; top < box.Bottom; top += bandRows) {
         const int rows = std::min(bandRows, box.Bottom - top);
         const TRect band{box.Left, top, box.Right, top + rows};
-        // The cover's rectangles in this band: the server shows these alone, never the room's pixels
-        // that no operation wrote.
-        std::size_t clipCount = 0;
+        // The cover's rectangles in this band, each a put of its own: the server shows these alone,
+        // never the room's pixels that no operation wrote.
+        std::size_t partCount = 0;
         for (const TRect& rect : cover) {
             const TRect part = Intersect(rect, band);
             if (!part.IsEmpty())
-                clip_[clipCount++] = xcb_rectangle_t{std::int16_t(part.Left), std::int16_t(part.Top),
-                                                     std::uint16_t(part.Width()), std::uint16_t(part.Height())};
+                parts_[partCount++] = part;
         }
-        if (!cover.empty() && clipCount == 0)
+        if (cover.empty())
+            parts_[partCount++] = band;
+        if (partCount == 0)
             continue;
         Pixel* room = ring_->Take(stride * std::size_t(rows));
-        if (stride <= kStagedStride)
-            DrawStaged(drawing, room, stride, band);
-        else
-            drawing.Into(PixelTarget{room, stride, band, true}, band);
-        ring_->Put(window, room, stride, width, rows, box.Left, top, std::span(clip_).first(clipCount));
+        DrawInRows(drawing, room, band);
+        for (const TRect& part : std::span(parts_).first(partCount))
+            ring_->Put(window, room, stride, rows, box.Left, top,
+                       xcb_rectangle_t{std::int16_t(part.Left), std::int16_t(part.Top), std::uint16_t(part.Width()),
+                                       std::uint16_t(part.Height())});
     }
 }

@@ -30,12 +30,11 @@ public:
 
 private:
     ShmPresenter(QWidget& view, xcb_connection_t* connection, std::unique_ptr<ShmRing> ring);
-    // Has the drawing carried out into the ring for the box, band by band, and queues the puts, each
-    // clipped to the cover's rectangles in its band (none: the whole band).
+    // Has the drawing carried out into the ring for the box, band by band, and queues a put of each of
+    // the cover's rectangles in a band (none: the whole band).
     void PutBox(const TRect& box, std::span<const TRect> cover, const StraightDrawing& drawing);
-    // Has the drawing carried out a few rows at a time into staging_, in this core's cache, and streams
-    // the rows from there into the room in whole cache lines.
-    void DrawStaged(const StraightDrawing& drawing, Pixel* room, std::size_t stride, const TRect& band);
+    // Has the drawing carried out into staging_ a few rows at a time and streams them into the room.
+    void DrawInRows(const StraightDrawing& drawing, Pixel* room, const TRect& band);
     // The view's X window, made by Qt when the top-level window was.
     std::uint32_t Window();
 
@@ -45,9 +44,9 @@ private:
     // The properties by which the desktop's tools tell a program's windows.
     std::array<std::uint32_t, 4> ownProperties_;
     std::uint32_t window_ = 0;
-    // The clip of a band's put, kept so that a put allocates nothing.
-    std::array<xcb_rectangle_t, kMostCoverRects> clip_{};
-    // Rows of a narrow box as its operations draw them, before they go into the ring; made once, at its
-    // largest.
+    // The cover's rectangles in one band, kept so that a put allocates nothing.
+    std::array<TRect, kMostCoverRects> parts_{};
+    // A few rows of a box as its operations draw them, before they go into the ring; it grows to the
+    // widest box, and never shrinks, so that frames of one size allocate nothing.
     std::vector<Pixel> staging_;
 };

@@ -176,27 +176,18 @@ Pixel* ShmRing::Take(std::size_t count)
     return reinterpret_cast<Pixel*>(room);
 }
 
-void ShmRing::Put(std::uint32_t window, const Pixel* pixels, std::size_t stride, int width, int height, int x, int y,
-                  std::span<const xcb_rectangle_t> clip)
+void ShmRing::Put(std::uint32_t window, const Pixel* pixels, std::size_t stride, int height, int x, int y,
+                  const xcb_rectangle_t& part)
 {
-    if (!clip.empty()) {
-        xcb_set_clip_rectangles(connection_, XCB_CLIP_ORDERING_UNSORTED, segment_->putGc, 0, 0,
-                                std::uint32_t(clip.size()), clip.data());
-        putClipped_ = true;
-    } else if (putClipped_) {
-        const std::uint32_t none = XCB_NONE;
-        xcb_change_gc(connection_, segment_->putGc, XCB_GC_CLIP_MASK, &none);
-        putClipped_ = false;
-    }
 #if defined(__SSE2__)
     // Streamed pixels are in memory before the request that names them can reach the server.
     _mm_sfence();
 #endif
-    // The request names the segment and the offset of the pixels in it; rows are stride pixels apart.
+    // The request names the segment and the offset of the image in it, and the part of the image to show.
     const auto offset = std::uint32_t(reinterpret_cast<const char*>(pixels) - segment_->address);
-    xcb_shm_put_image(connection_, window, segment_->putGc, std::uint16_t(stride), std::uint16_t(height), 0, 0,
-                      std::uint16_t(width), std::uint16_t(height), std::int16_t(x), std::int16_t(y), segment_->depth,
-                      XCB_IMAGE_FORMAT_Z_PIXMAP, 0, segment_->seg, offset);
+    xcb_shm_put_image(connection_, window, segment_->putGc, std::uint16_t(stride), std::uint16_t(height),
+                      std::uint16_t(part.x - x), std::uint16_t(part.y - y), part.width, part.height, part.x, part.y,
+                      segment_->depth, XCB_IMAGE_FORMAT_Z_PIXMAP, 0, segment_->seg, offset);
 }
 
 void ShmRing::MoveToNextChunk()

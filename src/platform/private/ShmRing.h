@@ -10,7 +10,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <span>
 #include <vector>
 
 class ShmRing {
@@ -30,11 +29,12 @@ public:
 
     // Room for count pixels that the server has finished reading.
     Pixel* Take(std::size_t count);
-    // Queues a put of the width x height pixels at pixels (from Take, rows stride pixels apart) to (x, y)
-    // of the window, showing only the clip's rectangles (window coordinates, none overlapping) unless
-    // the clip is empty; the caller flushes the connection.
-    void Put(std::uint32_t window, const Pixel* pixels, std::size_t stride, int width, int height, int x, int y,
-             std::span<const xcb_rectangle_t> clip = {});
+    // Queues a put of the part (window coordinates) of an image of height rows at pixels (from Take, rows
+    // stride pixels apart) whose first pixel lies at (x, y) of the window; the caller flushes the
+    // connection. Several parts of one image go out as puts of their own: the server copies each
+    // straight, where one put clipped to them would have it build and apply a clip region every time.
+    void Put(std::uint32_t window, const Pixel* pixels, std::size_t stride, int height, int x, int y,
+             const xcb_rectangle_t& part);
 
 private:
     struct Segment;
@@ -52,5 +52,4 @@ private:
     std::uint32_t lastFence_ = 0;
     std::size_t chunk_ = 0;
     std::size_t used_ = 0; // bytes of the current chunk handed out
-    bool putClipped_ = false; // the put's graphics context has a clip
 };

@@ -4,21 +4,115 @@
 #include "BmpReader.h"
 #include "Canvas.h"
 #include "Exception.h"
+#include "HeldDrawing.h"
+
+#include <algorithm>
 
 #include <cassert>
 #include <new>
 
-// The picture's own surface: whatever is drawn on it changes the picture's pixels.
+// The picture's own surface: whatever is drawn on it changes the picture's pixels. It holds operations
+// until the pixels are read, so that a frame's copy into a buffer and the sprite drawn over it pass over
+// each band of rows together, while it is in cache; and where they make every pixel of the buffer, a
+// draw of the buffer has them drawn straight where the buffer goes, as they would have drawn it.
 class BitmapCanvas final : public TCanvas {
 public:
     explicit BitmapCanvas(TBitmap& owner) : TCanvas(owner.MutablePixels()), owner_(owner) {}
 
 protected:
     void Changed(const TRect&) override { owner_.PixelsChanged(); }
+    bool Hold(const CanvasOperation& operation, const TRect& part) override;
+    bool HeldReads(const PixelBuffer& pixels) const override { return held_.Reads(pixels); }
+    void CarryOutHeld() override { CarryOutRowsAbove(owner_.Height()); }
+    void CarryOutRowsAbove(int bottom) override;
+    bool DrawHeldInto(const PixelTarget& target, const TRect& part, int dx, int dy) const override;
 
 private:
+    // True when the operation's part draws every pixel of the picture whatever was there.
+    bool MakesEveryPixel(const CanvasOperation& operation, const TRect& part) const;
+
     TBitmap& owner_;
+    HeldDrawing held_;
+    // The rows above this one have every held operation drawn.
+    int doneRows_ = 0;
+    // The first held operation draws every pixel: the held ones make the picture without its grid.
+    bool heldMakeEveryPixel_ = false;
 };
+
+bool BitmapCanvas::Hold(const CanvasOperation& operation, const TRect& part)
+{
+    // An operation that reads this picture, or one whose pixels are held themselves, is drawn now, after
+    // what is held: so no two pictures ever wait for each other.
+    const PixelBuffer* source = operation.source;
+    if (source == &owner_.pixels_ || (source != nullptr && HolderOf(*source) != nullptr)) {
+        CarryOutHeld();
+        return false;
+    }
+    if (MakesEveryPixel(operation, part)) {
+        // What is held is drawn over entirely; readers of it have carried it out before this operation.
+        held_.Clear();
+        doneRows_ = 0;
+    } else if (doneRows_ > 0) {
+        // Rows already drawn would miss the new operation: the others are drawn first.
+        CarryOutHeld();
+    }
+    if (held_.Empty())
+        heldMakeEveryPixel_ = MakesEveryPixel(operation, part);
+    BecomeHolder();
+    if (!held_.Hold(operation, part)) {
+        CarryOutHeld();
+        BecomeHolder();
+        heldMakeEveryPixel_ = MakesEveryPixel(operation, part);
+        held_.Hold(operation, part);
+    }
+    return true;
+}
+
+bool BitmapCanvas::MakesEveryPixel(const CanvasOperation& operation, const TRect& part) const
+{
+    // Copies and fills write every pixel of their area; a draw may leave keyed pixels.
+    return operation.kind != CanvasOperation::Kind::Draw && part == TRect{0, 0, owner_.Width(), owner_.Height()};
+}
+
+bool BitmapCanvas::DrawHeldInto(const PixelTarget& target, const TRect& part, int dx, int dy) const
+{
+    if (!heldMakeEveryPixel_)
+        return false;
+    held_.ForEach([&](const CanvasOperation& operation, const TRect& held) {
+        const TRect inPart = Intersect(TRect{held.Left + dx, held.Top + dy, held.Right + dx, held.Bottom + dy}, part);
+        if (inPart.IsEmpty())
+            return;
+        CanvasOperation moved = operation;
+        moved.area = TRect{operation.area.Left + dx, operation.area.Top + dy, operation.area.Right + dx,
+                           operation.area.Bottom + dy};
+        moved.x = operation.x + dx;
+        moved.y = operation.y + dy;
+        Perform(moved, target, inPart);
+    });
+    return true;
+}
+
+void BitmapCanvas::CarryOutRowsAbove(int bottom)
+{
+    bottom = std::min(bottom, owner_.Height());
+    if (held_.Empty() || bottom <= doneRows_)
+        return;
+    // Band by band, every operation in turn: the band stays in cache from the first to the last.
+    for (int top = doneRows_; top < bottom; top += kRowsTogether) {
+        const TRect band{0, top, owner_.Width(), std::min(top + kRowsTogether, bottom)};
+        doneRows_ = band.Bottom;
+        held_.ForEach([&](const CanvasOperation& operation, const TRect& part) {
+            const TRect inBand = Intersect(part, band);
+            if (!inBand.IsEmpty())
+                PerformInGrid(operation, inBand);
+        });
+    }
+    if (doneRows_ < owner_.Height())
+        return;
+    held_.Clear();
+    doneRows_ = 0;
+    StopHolding();
+}
 
 namespace {
 
@@ -78,10 +172,16 @@ void TBitmap::ChangeKeying(bool transparent, std::optional<TColor> color)
     transparentColor_ = color;
 }
 
+const PixelBuffer& TBitmap::Pixels() const
+{
+    return canvas_->Pixels();
+}
+
 const KeyMask& TBitmap::Mask() const
 {
     assert(Keyed());
     if (maskStale_) {
+        Pixels();
         DeriveMask(mask_, pixels_, *transparentColor_);
         maskStale_ = false;
     }

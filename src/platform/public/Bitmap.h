@@ -46,7 +46,8 @@ public:
     std::optional<TColor> TransparentColor() const { return transparentColor_; }
     void SetTransparentColor(TColor color) { ChangeKeying(transparent_, color); }
 
-    const PixelBuffer& Pixels() const { return pixels_; }
+    // The pixels with every drawing on the picture's canvas carried out.
+    const PixelBuffer& Pixels() const;
     // True when a draw keys out pixels: transparent with a key colour chosen.
     bool Keyed() const { return transparent_ && transparentColor_.has_value(); }
     // The mask of a keyed picture for its current pixels. Never allocates: after a draw on the picture
@@ -57,6 +58,8 @@ public:
 
 private:
     friend class BitmapCanvas;
+    // Draws of the picture read pixels_ as they are: only the rows they need are brought up to date.
+    friend class TCanvas;
     PixelBuffer& MutablePixels() { return pixels_; }
     void PixelsChanged() { maskStale_ = true; }
     void ChangeKeying(bool transparent, std::optional<TColor> color);

@@ -74,11 +74,9 @@ Box OperationBox(const CanvasOperation& operation)
         return Box{std::min<std::int64_t>(dest.Left, dest.Right), std::min<std::int64_t>(dest.Top, dest.Bottom),
                    std::max<std::int64_t>(dest.Left, dest.Right), std::max<std::int64_t>(dest.Top, dest.Bottom)};
     }
-    case CanvasOperation::Kind::Draw: {
-        const PixelBuffer& pixels = operation.picture->Pixels();
-        return Box{operation.x, operation.y, std::int64_t{operation.x} + pixels.Width(),
-                   std::int64_t{operation.y} + pixels.Height()};
-    }
+    case CanvasOperation::Kind::Draw:
+        return Box{operation.x, operation.y, std::int64_t{operation.x} + operation.source->Width(),
+                   std::int64_t{operation.y} + operation.source->Height()};
     case CanvasOperation::Kind::Fill:
         break;
     }
@@ -104,29 +102,101 @@ PixelTarget TCanvas::GridTarget() const
     return PixelTarget{target_->Data(), std::size_t(target_->Width()), TRect{0, 0, target_->Width(), target_->Height()}, false};
 }
 
+const PixelBuffer& TCanvas::Pixels()
+{
+    if (Holding())
+        CarryOutHeld();
+    return *target_;
+}
+
+TCanvas* TCanvas::HolderOf(const PixelBuffer& pixels)
+{
+    for (std::size_t i = 0; i < holderCount_; ++i)
+        if (holders_[i]->target_ == &pixels)
+            return holders_[i];
+    return nullptr;
+}
+
+void TCanvas::ReadersCarryOut(const PixelBuffer& pixels, const TCanvas* except)
+{
+    // A carry-out may end other holdings too, so the search starts again after each.
+    for (bool found = true; found;) {
+        found = false;
+        for (std::size_t i = 0; i < holderCount_ && !found; ++i) {
+            TCanvas* holder = holders_[i];
+            if (holder != except && holder->HeldReads(pixels)) {
+                holder->CarryOutHeld();
+                found = true;
+            }
+        }
+    }
+}
+
 void TCanvas::PixelsChanging(const PixelBuffer& pixels)
 {
-    if (holder_ != nullptr && holder_->HeldReads(pixels))
-        holder_->CarryOutHeld();
+    ReadersCarryOut(pixels, nullptr);
+    if (TCanvas* owner = HolderOf(pixels))
+        owner->CarryOutHeld();
+}
+
+void TCanvas::SourceRowsNeeded(const CanvasOperation& operation, const TRect& part)
+{
+    if (operation.source == nullptr)
+        return;
+    TCanvas* holder = HolderOf(*operation.source);
+    if (holder == nullptr)
+        return;
+    if (operation.kind == CanvasOperation::Kind::Draw) {
+        holder->CarryOutRowsAbove(part.Bottom - operation.y);
+        return;
+    }
+    const TRect& dest = operation.area;
+    const TRect& from = operation.sourceRect;
+    if (dest.Width() != from.Width() || dest.Height() != from.Height() || dest.Height() < 0) {
+        holder->CarryOutHeld();
+        return;
+    }
+    const std::int64_t bottom = std::int64_t{from.Top} + (part.Bottom - dest.Top);
+    holder->CarryOutRowsAbove(int(std::clamp<std::int64_t>(bottom, 0, operation.source->Height())));
+}
+
+bool TCanvas::DrawnThroughHolder(const CanvasOperation& operation, const PixelTarget& target, const TRect& part)
+{
+    if (operation.kind != CanvasOperation::Kind::Draw || operation.picture->Keyed())
+        return false;
+    const TCanvas* holder = HolderOf(*operation.source);
+    return holder != nullptr && holder->DrawHeldInto(target, part, operation.x, operation.y);
+}
+
+bool TCanvas::Holding() const
+{
+    return std::find(holders_.begin(), holders_.begin() + std::ptrdiff_t(holderCount_), this) !=
+           holders_.begin() + std::ptrdiff_t(holderCount_);
 }
 
 void TCanvas::BecomeHolder()
 {
-    if (holder_ != nullptr && holder_ != this)
-        holder_->CarryOutHeld();
-    holder_ = this;
+    if (Holding())
+        return;
+    if (holderCount_ == kMostHolders)
+        holders_[0]->CarryOutHeld();
+    holders_[holderCount_++] = this;
 }
 
 void TCanvas::StopHolding()
 {
-    if (holder_ == this)
-        holder_ = nullptr;
+    const auto end = holders_.begin() + std::ptrdiff_t(holderCount_);
+    const auto at = std::find(holders_.begin(), end, this);
+    if (at == end)
+        return;
+    std::copy(at + 1, end, at);
+    --holderCount_;
 }
 
 void TCanvas::Run(const CanvasOperation& operation)
 {
-    if (holder_ != this)
-        PixelsChanging(*target_);
+    // Operations held elsewhere that read these pixels must see them as they were.
+    ReadersCarryOut(*target_, this);
     const TRect area = ClipToBounds(OperationBox(operation), Bounds());
     if (area.IsEmpty())
         return;
@@ -135,8 +205,9 @@ void TCanvas::Run(const CanvasOperation& operation)
         const TRect part = Intersect(area, clip);
         if (part.IsEmpty())
             return;
-        if (!DrawElsewhere(operation, part))
-            Perform(operation, GridTarget(), part);
+        if (!Hold(operation, part))
+            for (int top = part.Top; top < part.Bottom; top += kRowsTogether)
+                PerformInGrid(operation, TRect{part.Left, top, part.Right, std::min(top + kRowsTogether, part.Bottom)});
         touched = Union(touched, part);
     };
     if (clip_.empty())
@@ -167,6 +238,7 @@ void TCanvas::Draw(int x, int y, const TBitmap* picture)
     CanvasOperation draw;
     draw.kind = CanvasOperation::Kind::Draw;
     draw.picture = picture;
+    draw.source = &picture->pixels_;
     draw.x = x;
     draw.y = y;
     Run(draw);
@@ -183,6 +255,9 @@ void TCanvas::Fill(const TRect& rect, TColor color)
 
 void TCanvas::Perform(const CanvasOperation& operation, const PixelTarget& target, const TRect& part) const
 {
+    if (DrawnThroughHolder(operation, target, part))
+        return;
+    SourceRowsNeeded(operation, part);
     const int count = part.Right - part.Left;
     switch (operation.kind) {
     case CanvasOperation::Kind::Copy: {
@@ -215,7 +290,7 @@ void TCanvas::Perform(const CanvasOperation& operation, const PixelTarget& targe
     }
     case CanvasOperation::Kind::Draw: {
         const TBitmap& picture = *operation.picture;
-        const PixelBuffer& pixels = picture.Pixels();
+        const PixelBuffer& pixels = *operation.source;
         const KeyMask* mask = picture.Keyed() ? &picture.Mask() : nullptr;
         for (int row = part.Top; row < part.Bottom; ++row) {
             Pixel* out = target.At(part.Left, row);

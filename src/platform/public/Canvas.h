@@ -11,6 +11,8 @@
 #include "PixelBuffer.h"
 #include "Rect.h"
 
+#include <array>
+#include <cstddef>
 #include <span>
 #include <vector>
 
@@ -38,8 +40,9 @@ struct CanvasOperation {
     Kind kind = Kind::Fill;
     // Copy: the target rectangle as given (extents may be negative); Fill: the rectangle.
     TRect area;
-    // Copy: the source's pixels (nullptr for none) and rectangle.
+    // The pixels the operation reads: Copy: the source's (nullptr for none); Draw: the picture's.
     const PixelBuffer* source = nullptr;
+    // Copy: the source's rectangle.
     TRect sourceRect;
     // Draw: the picture and its place.
     const TBitmap* picture = nullptr;
@@ -69,7 +72,7 @@ private:
 class TCanvas {
 public:
     explicit TCanvas(PixelBuffer& target) : target_(&target) {}
-    virtual ~TCanvas() = default;
+    virtual ~TCanvas() { StopHolding(); }
     TCanvas(const TCanvas&) = delete;
     TCanvas& operator=(const TCanvas&) = delete;
 
@@ -88,10 +91,11 @@ public:
     // Fills rect with the colour (used by the window before a repaint).
     void Fill(const TRect& rect, TColor color);
 
-    const PixelBuffer& Pixels() const { return *target_; }
+    // The grid with every operation drawn into it: what the canvas holds is carried out first.
+    const PixelBuffer& Pixels();
 
-    // Before a picture's pixels or keying change: the canvas that holds operations for later (a window,
-    // until the end of its frame) first carries out those held, if one of them reads the pixels.
+    // Before a picture's pixels or keying change otherwise than through its canvas: the canvases that hold
+    // operations reading them, and the picture's own, first carry out what they hold.
     static void PixelsChanging(const PixelBuffer& pixels);
 
 protected:
@@ -102,23 +106,54 @@ protected:
     virtual void Changed(const TRect& /*area*/) {}
     // The rectangle the canvas's coordinates cover: its grid's, unless its pixels live elsewhere.
     virtual TRect Bounds() const { return TRect{0, 0, target_->Width(), target_->Height()}; }
-    // A canvas whose pixels live elsewhere (a window's, held by the window system) takes each part of an
-    // operation, clipped, and returns true; the part is then not drawn into the grid.
-    virtual bool DrawElsewhere(const CanvasOperation& /*operation*/, const TRect& /*part*/) { return false; }
-    // Carries out the part of the operation (inside target.area and the canvas's bounds) into the target.
-    void Perform(const CanvasOperation& operation, const PixelTarget& target, const TRect& part) const;
-    // A canvas that holds operations says so while it holds any (one canvas at a time: a new holder
-    // has the last one carry out what it holds), and answers for them here.
+
+    // Holding operations for later: a window's until the end of its frame, whose operations then reach
+    // the window system together; a picture's until its pixels are read, when each band of rows is drawn
+    // by all its operations at once, and drawn on from cache by the reader.
+    // The canvas takes each clipped part of an operation that it holds and returns true; the part is then
+    // not drawn now.
+    virtual bool Hold(const CanvasOperation& /*operation*/, const TRect& /*part*/) { return false; }
+    // A canvas that holds operations says so while it holds any, and answers for them here.
     void BecomeHolder();
     void StopHolding();
+    bool Holding() const;
     virtual bool HeldReads(const PixelBuffer& /*pixels*/) const { return false; }
     virtual void CarryOutHeld() {}
+    // Carries out what is held for the grid's rows above bottom at least; a canvas that cannot carry out
+    // part of its rows carries out all.
+    virtual void CarryOutRowsAbove(int /*bottom*/) { CarryOutHeld(); }
+    // A canvas whose held operations make all of its pixels draws them, moved by (dx, dy), into the part
+    // of the target where its pixels would be drawn, and returns true; false where its pixels must be
+    // read.
+    virtual bool DrawHeldInto(const PixelTarget& /*target*/, const TRect& /*part*/, int /*dx*/, int /*dy*/) const
+    {
+        return false;
+    }
+    static TCanvas* HolderOf(const PixelBuffer& pixels);
+
+    // Carries out the part of the operation (inside target.area and the canvas's bounds) into the target.
+    void Perform(const CanvasOperation& operation, const PixelTarget& target, const TRect& part) const;
+    // The same into the canvas's own grid.
+    void PerformInGrid(const CanvasOperation& operation, const TRect& part) const { Perform(operation, GridTarget(), part); }
+    // Rows drawn together: an operation on a picture that holds operations has them draw these rows just
+    // before it reads them, while they are in this core's cache.
+    static constexpr int kRowsTogether = 16;
 
 private:
     void Run(const CanvasOperation& operation);
     PixelTarget GridTarget() const;
+    // What is held for the source's pixels that the part of the operation reads is carried out first.
+    static void SourceRowsNeeded(const CanvasOperation& operation, const TRect& part);
+    // An opaque draw of a picture whose canvas draws its held operations in place of its pixels.
+    static bool DrawnThroughHolder(const CanvasOperation& operation, const PixelTarget& target, const TRect& part);
+    // Every canvas but except that holds operations reading the pixels carries them out.
+    static void ReadersCarryOut(const PixelBuffer& pixels, const TCanvas* except);
 
-    static inline TCanvas* holder_ = nullptr;
+    // The canvases holding operations: a window and the pictures it draws, so a handful at most; one more
+    // has the longest holding one carry out what it holds.
+    static constexpr std::size_t kMostHolders = 4;
+    static inline std::array<TCanvas*, kMostHolders> holders_{};
+    static inline std::size_t holderCount_ = 0;
 
     PixelBuffer* target_;
     TPen pen_;
