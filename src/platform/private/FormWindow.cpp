@@ -142,11 +142,7 @@ void WindowCanvas::CarryOutHeld()
         HeldOperations(const WindowCanvas& canvas) : canvas_(canvas) {}
         void Into(const PixelTarget& target, const TRect& band) const override
         {
-            canvas_.held_.ForEach([&](const CanvasOperation& operation, const TRect& part) {
-                const TRect inBand = Intersect(part, band);
-                if (!inBand.IsEmpty())
-                    canvas_.Perform(operation, target, inBand);
-            });
+            canvas_.PerformInOrder(canvas_.held_.Operations(), canvas_.held_.Parts(), target, band, 0, 0);
         }
 
     private:

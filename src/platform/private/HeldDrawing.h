@@ -19,13 +19,9 @@ public:
     bool Reads(const PixelBuffer& pixels) const;
     // What the held parts cover.
     DrawnArea Area() const;
-    // Calls perform(operation, part) for every held one, in the order they were held.
-    template <typename PerformPart>
-    void ForEach(PerformPart&& perform) const
-    {
-        for (std::size_t i = 0; i < count_; ++i)
-            perform(operations_[i], parts_[i]);
-    }
+    // The held operations in the order they were held, and the part of each.
+    std::span<const CanvasOperation> Operations() const { return std::span(operations_).first(count_); }
+    std::span<const TRect> Parts() const { return std::span(parts_).first(count_); }
     void Clear() { count_ = 0; }
 
 private:

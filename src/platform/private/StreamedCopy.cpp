@@ -1,24 +1,67 @@
-// Streaming pixel copies: SSE2's non-temporal stores, a plain copy elsewhere.
+// Streaming pixel copies: non-temporal stores, 32 bytes at a time where the CPU has AVX2, 16 with SSE2,
+// a plain copy elsewhere.
 #include "StreamedCopy.h"
 
 #include <cstdint>
 #include <cstring>
 
 #if defined(__SSE2__)
-#include <emmintrin.h>
+#include <immintrin.h>
 #endif
+
+namespace {
+
+#if defined(__SSE2__)
+bool AlignedTo(const Pixel* to, std::uintptr_t bytes)
+{
+    return reinterpret_cast<std::uintptr_t>(to) % bytes == 0;
+}
+
+// The pixels before the first aligned vector and after the last whole one are streamed too: a plain
+// store would load their line into this core's cache.
+void StreamEdge(Pixel* to, const Pixel* from, std::size_t count)
+{
+    for (std::size_t i = 0; i < count; ++i)
+        _mm_stream_si32(reinterpret_cast<int*>(to + i), int(from[i]));
+}
+
+void StreamSse2(Pixel* to, const Pixel* from, std::size_t count)
+{
+    std::size_t i = 0;
+    for (; i < count && !AlignedTo(to + i, 16); ++i)
+        StreamEdge(to + i, from + i, 1);
+    for (; i + 4 <= count; i += 4)
+        _mm_stream_si128(reinterpret_cast<__m128i*>(to + i), _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i)));
+    StreamEdge(to + i, from + i, count - i);
+}
+
+// Half the stores of SSE2's for the same bytes.
+__attribute__((target("avx2"))) void StreamAvx2(Pixel* to, const Pixel* from, std::size_t count)
+{
+    std::size_t i = 0;
+    for (; i < count && !AlignedTo(to + i, 32); ++i)
+        StreamEdge(to + i, from + i, 1);
+    for (; i + 8 <= count; i += 8)
+        _mm256_stream_si256(reinterpret_cast<__m256i*>(to + i), _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + i)));
+    StreamEdge(to + i, from + i, count - i);
+}
+
+using StreamFunction = void (*)(Pixel*, const Pixel*, std::size_t);
+
+StreamFunction FastestStream()
+{
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") ? StreamAvx2 : StreamSse2;
+}
+#endif
+
+} // namespace
 
 void StreamPixels(Pixel* to, const Pixel* from, std::size_t count)
 {
 #if defined(__SSE2__)
-    // Measured here: a quarter less of the program's time per frame than plain stores, with both sprites.
-    std::size_t i = 0;
-    for (; i < count && reinterpret_cast<std::uintptr_t>(to + i) % 16 != 0; ++i)
-        to[i] = from[i];
-    for (; i + 4 <= count; i += 4)
-        _mm_stream_si128(reinterpret_cast<__m128i*>(to + i), _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i)));
-    for (; i < count; ++i)
-        to[i] = from[i];
+    static const StreamFunction stream = FastestStream();
+    stream(to, from, count);
 #else
     std::memcpy(to, from, count * sizeof(Pixel));
 #endif

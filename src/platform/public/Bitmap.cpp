@@ -70,25 +70,14 @@ bool BitmapCanvas::Hold(const CanvasOperation& operation, const TRect& part)
 
 bool BitmapCanvas::MakesEveryPixel(const CanvasOperation& operation, const TRect& part) const
 {
-    // Copies and fills write every pixel of their area; a draw may leave keyed pixels.
-    return operation.kind != CanvasOperation::Kind::Draw && part == TRect{0, 0, owner_.Width(), owner_.Height()};
+    return operation.Opaque() && part == TRect{0, 0, owner_.Width(), owner_.Height()};
 }
 
 bool BitmapCanvas::DrawHeldInto(const PixelTarget& target, const TRect& part, int dx, int dy) const
 {
     if (!heldMakeEveryPixel_)
         return false;
-    held_.ForEach([&](const CanvasOperation& operation, const TRect& held) {
-        const TRect inPart = Intersect(TRect{held.Left + dx, held.Top + dy, held.Right + dx, held.Bottom + dy}, part);
-        if (inPart.IsEmpty())
-            return;
-        CanvasOperation moved = operation;
-        moved.area = TRect{operation.area.Left + dx, operation.area.Top + dy, operation.area.Right + dx,
-                           operation.area.Bottom + dy};
-        moved.x = operation.x + dx;
-        moved.y = operation.y + dy;
-        Perform(moved, target, inPart);
-    });
+    PerformInOrder(held_.Operations(), held_.Parts(), target, part, dx, dy);
     return true;
 }
 
@@ -101,11 +90,7 @@ void BitmapCanvas::CarryOutRowsAbove(int bottom)
     for (int top = doneRows_; top < bottom; top += kRowsTogether) {
         const TRect band{0, top, owner_.Width(), std::min(top + kRowsTogether, bottom)};
         doneRows_ = band.Bottom;
-        held_.ForEach([&](const CanvasOperation& operation, const TRect& part) {
-            const TRect inBand = Intersect(part, band);
-            if (!inBand.IsEmpty())
-                PerformInGrid(operation, inBand);
-        });
+        PerformInOrder(held_.Operations(), held_.Parts(), GridTarget(), band, 0, 0);
     }
     if (doneRows_ < owner_.Height())
         return;

@@ -65,6 +65,29 @@ __attribute__((target_clones("avx2", "default"))) void DrawKeyedRow(Pixel* out, 
         out[i] = drawn[i] | (out[i] & ~Pixel(std::int32_t(drawn[i]) >> 31));
 }
 
+// A keyed row over a copied one, as a copy and a keyed draw leave it: the mask's pixel where it is
+// drawn, the copied one where the key colour was.
+__attribute__((target_clones("avx2", "default"))) void ComposeKeyedRow(Pixel* out, const Pixel* under, const Pixel* drawn,
+                                                                      int count)
+{
+    for (int i = 0; i < count; ++i)
+        out[i] = drawn[i] | (under[i] & ~Pixel(std::int32_t(drawn[i]) >> 31));
+}
+
+TRect Moved(const TRect& rect, int dx, int dy)
+{
+    return TRect{rect.Left + dx, rect.Top + dy, rect.Right + dx, rect.Bottom + dy};
+}
+
+CanvasOperation Moved(const CanvasOperation& operation, int dx, int dy)
+{
+    CanvasOperation moved = operation;
+    moved.area = Moved(operation.area, dx, dy);
+    moved.x = operation.x + dx;
+    moved.y = operation.y + dy;
+    return moved;
+}
+
 // The box an operation draws in before any clipping; empty for one that draws nothing.
 Box OperationBox(const CanvasOperation& operation)
 {
@@ -91,6 +114,11 @@ std::int64_t ScaledOffset(std::int64_t u, std::int64_t sourceLength, std::int64_
 }
 
 } // namespace
+
+bool CanvasOperation::Opaque() const
+{
+    return kind != Kind::Draw || !picture->Keyed();
+}
 
 void TCanvas::SetClip(std::span<const TRect> clip)
 {
@@ -207,7 +235,7 @@ void TCanvas::Run(const CanvasOperation& operation)
             return;
         if (!Hold(operation, part))
             for (int top = part.Top; top < part.Bottom; top += kRowsTogether)
-                PerformInGrid(operation, TRect{part.Left, top, part.Right, std::min(top + kRowsTogether, part.Bottom)});
+                Perform(operation, GridTarget(), TRect{part.Left, top, part.Right, std::min(top + kRowsTogether, part.Bottom)});
         touched = Union(touched, part);
     };
     if (clip_.empty())
@@ -251,6 +279,52 @@ void TCanvas::Fill(const TRect& rect, TColor color)
     fill.area = rect;
     fill.color = color;
     Run(fill);
+}
+
+void TCanvas::PerformInOrder(std::span<const CanvasOperation> operations, std::span<const TRect> parts,
+                             const PixelTarget& target, const TRect& part, int dx, int dy) const
+{
+    for (std::size_t i = 0; i < operations.size(); ++i) {
+        const TRect inPart = Intersect(Moved(parts[i], dx, dy), part);
+        if (inPart.IsEmpty())
+            continue;
+        const bool nextOnSamePart = i + 1 < operations.size() && parts[i + 1] == parts[i];
+        if (nextOnSamePart && operations[i + 1].Opaque())
+            continue;
+        const CanvasOperation operation = Moved(operations[i], dx, dy);
+        if (nextOnSamePart && PerformKeyedOverCopy(operation, Moved(operations[i + 1], dx, dy), target, inPart)) {
+            ++i;
+            continue;
+        }
+        Perform(operation, target, inPart);
+    }
+}
+
+bool TCanvas::PerformKeyedOverCopy(const CanvasOperation& copy, const CanvasOperation& draw, const PixelTarget& target,
+                                   const TRect& part)
+{
+    if (copy.kind != CanvasOperation::Kind::Copy || draw.kind != CanvasOperation::Kind::Draw || !draw.picture->Keyed())
+        return false;
+    const PixelBuffer* from = copy.source;
+    const TRect& dest = copy.area;
+    const TRect& sourceRect = copy.sourceRect;
+    if (from == nullptr || dest.Width() <= 0 || dest.Height() <= 0 || dest.Width() != sourceRect.Width() ||
+        dest.Height() != sourceRect.Height() || HolderOf(*from) != nullptr || HolderOf(*draw.source) != nullptr)
+        return false;
+    const std::int64_t sourceLeft = std::int64_t{sourceRect.Left} + (part.Left - dest.Left);
+    const std::int64_t sourceTop = std::int64_t{sourceRect.Top} + (part.Top - dest.Top);
+    if (sourceLeft < 0 || sourceTop < 0 || sourceLeft + part.Width() > from->Width() ||
+        sourceTop + part.Height() > from->Height())
+        return false;
+    const PixelBuffer& picture = *draw.source;
+    const KeyMask& mask = draw.picture->Mask();
+    const int count = int(part.Width());
+    for (int y = part.Top; y < part.Bottom; ++y) {
+        const Pixel* drawn = mask.Add.data() + std::size_t(y - draw.y) * std::size_t(picture.Width()) +
+                             std::size_t(part.Left - draw.x);
+        ComposeKeyedRow(target.At(part.Left, y), from->Row(int(sourceTop + (y - part.Top))) + sourceLeft, drawn, count);
+    }
+    return true;
 }
 
 void TCanvas::Perform(const CanvasOperation& operation, const PixelTarget& target, const TRect& part) const

@@ -49,6 +49,9 @@ struct CanvasOperation {
     int x = 0, y = 0;
     // Fill.
     TColor color = 0;
+
+    // Writes every pixel of its area, whatever was there: all but a keyed draw.
+    bool Opaque() const;
 };
 
 class TPen {
@@ -133,17 +136,24 @@ protected:
 
     // Carries out the part of the operation (inside target.area and the canvas's bounds) into the target.
     void Perform(const CanvasOperation& operation, const PixelTarget& target, const TRect& part) const;
-    // The same into the canvas's own grid.
-    void PerformInGrid(const CanvasOperation& operation, const TRect& part) const { Perform(operation, GridTarget(), part); }
+    // Carries out the operations in order into the part of the target, each moved by (dx, dy) and within
+    // its own part. One drawn over entirely by the next is left out, and a keyed draw over a copy of the
+    // same part goes in one pass: each pixel is written once.
+    void PerformInOrder(std::span<const CanvasOperation> operations, std::span<const TRect> parts,
+                        const PixelTarget& target, const TRect& part, int dx, int dy) const;
+    // The canvas's own grid.
+    PixelTarget GridTarget() const;
     // Rows drawn together: an operation on a picture that holds operations has them draw these rows just
     // before it reads them, while they are in this core's cache.
     static constexpr int kRowsTogether = 16;
 
 private:
     void Run(const CanvasOperation& operation);
-    PixelTarget GridTarget() const;
     // What is held for the source's pixels that the part of the operation reads is carried out first.
     static void SourceRowsNeeded(const CanvasOperation& operation, const TRect& part);
+    // The keyed draw over the copy in one pass, where the copy is unscaled and reads inside its source.
+    static bool PerformKeyedOverCopy(const CanvasOperation& copy, const CanvasOperation& draw, const PixelTarget& target,
+                                     const TRect& part);
     // An opaque draw of a picture whose canvas draws its held operations in place of its pixels.
     static bool DrawnThroughHolder(const CanvasOperation& operation, const PixelTarget& target, const TRect& part);
     // Every canvas but except that holds operations reading the pixels carries them out.
