@@ -108,7 +108,7 @@ void ShmPresenter::DrawInRows(const StraightDrawing& drawing, Pixel* room, const
         staging_.resize(width * kRowsTogether);
     for (int first = band.Top; first < band.Bottom; first += int(kRowsTogether)) {
         const TRect rows{band.Left, first, band.Right, std::min(first + int(kRowsTogether), band.Bottom)};
-        drawing.Into(PixelTarget{staging_.data(), width, rows, false}, rows);
+        drawing.Into(PixelTarget{staging_.data(), width, rows}, rows);
         StreamPixels(room + std::size_t(first - band.Top) * width, staging_.data(), width * std::size_t(rows.Height()));
     }
 }

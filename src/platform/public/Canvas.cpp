@@ -2,7 +2,6 @@
 #include "Canvas.h"
 
 #include "Bitmap.h"
-#include "StreamedCopy.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -29,17 +28,8 @@ TRect ClipToBounds(const Box& box, const TRect& bounds)
                  clamp(box.right, bounds.Left, bounds.Right), clamp(box.bottom, bounds.Top, bounds.Bottom)};
 }
 
-// Copies count pixels into a row of the target, streamed where the target asks for it.
-void CopyPixels(Pixel* out, const Pixel* from, std::size_t count, bool streamed)
-{
-    if (streamed)
-        StreamPixels(out, from, count);
-    else
-        std::memmove(out, from, count * sizeof(Pixel));
-}
-
 // Copies count source pixels of row sy starting at column sx into out, clBtnFace outside the source.
-void CopyRowUnscaled(Pixel* out, int count, const PixelBuffer* from, std::int64_t sy, std::int64_t sx, bool streamed)
+void CopyRowUnscaled(Pixel* out, int count, const PixelBuffer* from, std::int64_t sy, std::int64_t sx)
 {
     if (from == nullptr || sy < 0 || sy >= from->Height()) {
         std::fill_n(out, count, kOutsideSource);
@@ -51,7 +41,7 @@ void CopyRowUnscaled(Pixel* out, int count, const PixelBuffer* from, std::int64_
     const auto before = std::clamp<std::int64_t>(insideBegin - sx, 0, count);
     std::fill_n(out, before, kOutsideSource);
     if (insideEnd > insideBegin)
-        CopyPixels(out + before, from->Row(int(sy)) + insideBegin, std::size_t(insideEnd - insideBegin), streamed);
+        std::memmove(out + before, from->Row(int(sy)) + insideBegin, std::size_t(insideEnd - insideBegin) * sizeof(Pixel));
     const auto copied = before + std::max<std::int64_t>(insideEnd - insideBegin, 0);
     std::fill_n(out + copied, count - copied, kOutsideSource);
 }
@@ -127,7 +117,7 @@ void TCanvas::SetClip(std::span<const TRect> clip)
 
 PixelTarget TCanvas::GridTarget() const
 {
-    return PixelTarget{target_->Data(), std::size_t(target_->Width()), TRect{0, 0, target_->Width(), target_->Height()}, false};
+    return PixelTarget{target_->Data(), std::size_t(target_->Width()), TRect{0, 0, target_->Width(), target_->Height()}};
 }
 
 const PixelBuffer& TCanvas::Pixels()
@@ -349,8 +339,7 @@ void TCanvas::Perform(const CanvasOperation& operation, const PixelTarget& targe
         for (int y = part.Top; y < part.Bottom; ++y) {
             Pixel* out = target.At(part.Left, y);
             if (unscaled) {
-                CopyRowUnscaled(out, count, from, sourceTop + (y - destTop), sourceLeft + (part.Left - destLeft),
-                                target.streamed);
+                CopyRowUnscaled(out, count, from, sourceTop + (y - destTop), sourceLeft + (part.Left - destLeft));
                 continue;
             }
             const std::int64_t sy = sourceTop + ScaledOffset(y - destTop, sh, dh, mirrorY);
@@ -371,7 +360,7 @@ void TCanvas::Perform(const CanvasOperation& operation, const PixelTarget& targe
             const std::size_t first =
                 std::size_t(row - operation.y) * std::size_t(pixels.Width()) + std::size_t(part.Left - operation.x);
             if (mask == nullptr) {
-                CopyPixels(out, pixels.Data() + first, std::size_t(count), target.streamed);
+                std::memmove(out, pixels.Data() + first, std::size_t(count) * sizeof(Pixel));
                 continue;
             }
             DrawKeyedRow(out, mask->Add.data() + first, count);

@@ -18,14 +18,12 @@
 
 class TBitmap;
 
-// Rows of pixels that stand for the area of a canvas's coordinates: the canvas's own grid, or memory of
-// the window system's that holds a part of the window.
+// Rows of pixels that stand for the area of a canvas's coordinates: the canvas's own grid, or rows of a
+// part of the window on their way to the window system.
 struct PixelTarget {
     Pixel* first = nullptr;  // the pixel at (area.Left, area.Top)
     std::size_t stride = 0;  // pixels from one row to the next
     TRect area;
-    // Read next by another process, not by this one: whole rows go out with streaming stores.
-    bool streamed = false;
 
     Pixel* At(int x, int y) const
     {
