@@ -1,5 +1,6 @@
 #include "BoxComposer.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #if defined(__SSE2__)
@@ -9,6 +10,7 @@
 namespace {
 
 using ComposeRow = void (*)(const Pixel* under, const Pixel* over, Pixel* to, int width);
+using CopyRow = void (*)(const Pixel* from, Pixel* to, int width);
 
 Pixel Composed(Pixel under, Pixel over)
 {
@@ -65,6 +67,36 @@ ComposeRow FastestComposeRow()
     __builtin_cpu_init();
     return __builtin_cpu_supports("avx2") ? ComposeRowAvx2 : ComposeRowSse2;
 }
+
+// An opaque sprite hides the scenery under it: its rows are copied, and the scenery is read only beside
+// it.
+void CopyRowSse2(const Pixel* from, Pixel* to, int width)
+{
+    int x = 0;
+    for (; x < width && !IsAligned(to + x, sizeof(__m128i)); ++x)
+        _mm_stream_si32(reinterpret_cast<int*>(to + x), int(from[x]));
+    for (; x + 4 <= width; x += 4)
+        _mm_stream_si128(reinterpret_cast<__m128i*>(to + x), _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + x)));
+    for (; x < width; ++x)
+        _mm_stream_si32(reinterpret_cast<int*>(to + x), int(from[x]));
+}
+
+__attribute__((target("avx2"))) void CopyRowAvx2(const Pixel* from, Pixel* to, int width)
+{
+    int x = 0;
+    for (; x < width && !IsAligned(to + x, sizeof(__m256i)); ++x)
+        _mm_stream_si32(reinterpret_cast<int*>(to + x), int(from[x]));
+    for (; x + 8 <= width; x += 8)
+        _mm256_stream_si256(reinterpret_cast<__m256i*>(to + x), _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + x)));
+    for (; x < width; ++x)
+        _mm_stream_si32(reinterpret_cast<int*>(to + x), int(from[x]));
+}
+
+CopyRow FastestCopyRow()
+{
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") ? CopyRowAvx2 : CopyRowSse2;
+}
 #else
 void ComposeRowPlain(const Pixel* under, const Pixel* over, Pixel* to, int width)
 {
@@ -76,20 +108,61 @@ ComposeRow FastestComposeRow()
 {
     return ComposeRowPlain;
 }
+
+void CopyRowPlain(const Pixel* from, Pixel* to, int width)
+{
+    std::copy(from, from + width, to);
+}
+
+CopyRow FastestCopyRow()
+{
+    return CopyRowPlain;
+}
 #endif
+
+void ComposeKeyedBox(const PixelView& scenery, const TRect& box, int dx, int dy, const KeyedSprite& sprite,
+                     const PixelView& out)
+{
+    static const ComposeRow composeRow = FastestComposeRow();
+    const int width = int(box.Width()), height = int(box.Height());
+    for (int row = 0; row < height; ++row) {
+        // Rows above and below the sprite, and the columns beside it, are keyed: no test per row.
+        composeRow(scenery.Row(box.Top + row) + box.Left, sprite.Row(row - dy) - dx, out.Row(row), width);
+    }
+}
+
+// Each row in three parts, left to right: the scenery before the sprite, the sprite's row, the scenery
+// after it; rows above and below the sprite are the scenery's alone.
+void ComposeOpaqueBox(const PixelView& scenery, const TRect& box, int dx, int dy, const KeyedSprite& sprite,
+                      const PixelView& out)
+{
+    static const CopyRow copyRow = FastestCopyRow();
+    const int width = int(box.Width()), height = int(box.Height());
+    for (int row = 0; row < height; ++row) {
+        const Pixel* under = scenery.Row(box.Top + row) + box.Left;
+        Pixel* to = out.Row(row);
+        const int spriteRow = row - dy;
+        if (spriteRow < 0 || spriteRow >= sprite.Height()) {
+            copyRow(under, to, width);
+            continue;
+        }
+        const int after = dx + sprite.Width();
+        copyRow(under, to, dx);
+        copyRow(sprite.Row(spriteRow), to + dx, sprite.Width());
+        copyRow(under + after, to + after, width - after);
+    }
+}
 
 } // namespace
 
 void ComposeBox(const PixelView& scenery, const TRect& box, int spriteX, int spriteY, const KeyedSprite& sprite,
                 const PixelView& out)
 {
-    static const ComposeRow composeRow = FastestComposeRow();
-    const int width = int(box.Width()), height = int(box.Height());
     const int dx = spriteX - box.Left, dy = spriteY - box.Top;
-    for (int row = 0; row < height; ++row) {
-        // Rows above and below the sprite, and the columns beside it, are keyed: no test per row.
-        composeRow(scenery.Row(box.Top + row) + box.Left, sprite.Row(row - dy) - dx, out.Row(row), width);
-    }
+    if (sprite.Opaque())
+        ComposeOpaqueBox(scenery, box, dx, dy, sprite, out);
+    else
+        ComposeKeyedBox(scenery, box, dx, dy, sprite, out);
 #if defined(__SSE2__)
     // Streaming stores are weakly ordered: all of them land before the put that tells the server to read.
     _mm_sfence();

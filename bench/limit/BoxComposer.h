@@ -7,7 +7,8 @@
 #include "Rect.h"
 
 // Composes box (in scenery coordinates) into out, row for row: the sprite's pixels where they are drawn
-// and (spriteX, spriteY) places them, the scenery's everywhere else. The box lies inside the scenery and
+// and (spriteX, spriteY) places them, the scenery's everywhere else. An opaque sprite's rows are copied,
+// and the scenery read only beside it. The box lies inside the scenery and
 // the sprite within the box, at most one pixel from its top-left corner; out has the box's size and
 // gets no pixel beyond it, so that its rows may follow each other unpadded, as the server's direct path
 // for a put wants them. The pixels go out with streaming stores, aligned within each row (eight at a

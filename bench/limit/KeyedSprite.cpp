@@ -3,6 +3,7 @@
 KeyedSprite::KeyedSprite(const PixelBuffer& picture, TColor key, bool opaque)
     : width_(picture.Width()),
       height_(picture.Height()),
+      opaque_(opaque),
       stride_(std::size_t(picture.Width()) + 2),
       framed_(stride_ * std::size_t(picture.Height() + 2), Pixel{0})
 {

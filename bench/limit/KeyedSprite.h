@@ -13,6 +13,8 @@ public:
     KeyedSprite(const PixelBuffer& picture, TColor key, bool opaque);
 
     int Width() const { return width_; }
+    // No pixel is keyed: every pixel of the sprite is drawn.
+    bool Opaque() const { return opaque_; }
     int Height() const { return height_; }
 
     // Row y of the sprite, readable from column -1 to column Width(): row -1, row Height() and the
@@ -27,6 +29,7 @@ private:
 
     int width_;
     int height_;
+    bool opaque_;
     std::size_t stride_;
     std::vector<Pixel> framed_;
 };
