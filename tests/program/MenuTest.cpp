@@ -206,7 +206,8 @@ TEST_P(OpenMenuTest, NoFrameIsDrawnWhileTheMenuIsOpen)
     Animate(30, [&](int frame) {
         if (frame == 10 && !opened) {
             opened = true;
-            c.open(*this);
+            // In the next dispatch of events, where a person's keys and clicks arrive.
+            QTimer::singleShot(0, [&] { c.open(*this); });
         }
     });
     EXPECT_EQ(pumps, pumpsPerKey * int(c.keys.size())) << "the menu closed with the last key, and the animation went on";

@@ -28,26 +28,72 @@ Bytes FileOf(const RgbImage& image)
 
 } // namespace
 
+// The application's pump observer while any probe lives: tells every live probe of each pump.
+class PumpProbe::Pumps final : public PumpObserver {
+public:
+    static void Add(PumpProbe* probe)
+    {
+        if (Instance().probes_.empty())
+            Application->SetPumpObserver(&Instance());
+        Instance().probes_.push_back(probe);
+    }
+    static void Remove(PumpProbe* probe)
+    {
+        std::erase(Instance().probes_, probe);
+        if (Instance().probes_.empty() && Application->CurrentPumpObserver() == &Instance())
+            Application->SetPumpObserver(nullptr);
+    }
+
+private:
+    static Pumps& Instance()
+    {
+        static Pumps pumps;
+        return pumps;
+    }
+    void PumpStarting() override
+    {
+        for (PumpProbe* probe : probes_)
+            probe->calledInThisPump_ = false;
+    }
+    void PumpFinished() override
+    {
+        // A copy: a call back may end a probe.
+        for (PumpProbe* probe : std::vector(probes_))
+            if (!probe->calledInThisPump_)
+                probe->Call();
+    }
+
+    std::vector<PumpProbe*> probes_;
+};
+
 PumpProbe::PumpProbe(std::function<void()> onPump) : onPump_(std::move(onPump))
 {
     QCoreApplication::postEvent(this, new QEvent(kPumpEvent));
+    Pumps::Add(this);
 }
 
 PumpProbe::~PumpProbe()
 {
     stopped_ = true;
     QCoreApplication::removePostedEvents(this);
+    Pumps::Remove(this);
 }
 
 bool PumpProbe::event(QEvent* event)
 {
     if (event->type() != kPumpEvent)
         return QObject::event(event);
-    // Posted again first: events posted while the queue is worked off wait for the next pump.
+    // Posted again first: events posted while the queue is worked off wait for the next dispatch.
     QCoreApplication::postEvent(this, new QEvent(kPumpEvent));
+    Call();
+    return true;
+}
+
+void PumpProbe::Call()
+{
+    calledInThisPump_ = true;
     if (!stopped_)
         onPump_();
-    return true;
 }
 
 BoxWatcher::BoxWatcher()

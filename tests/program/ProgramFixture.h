@@ -19,8 +19,10 @@
 #include <string>
 #include <vector>
 
-// Calls back in every pump of the event loop, which in the animation means once per frame, after the
-// frame has been counted.
+// Calls back once in every pump of the event loop, which in the animation means once per frame, after the
+// frame has been counted, and again in every dispatch of events in a pump, menus' modal loops included.
+// The animation dispatches events only every millisecond: a pump without a dispatch calls back as it
+// ends.
 class PumpProbe final : public QObject {
 public:
     explicit PumpProbe(std::function<void()> onPump);
@@ -28,8 +30,12 @@ public:
     bool event(QEvent* event) override;
 
 private:
+    class Pumps;
+    void Call();
+
     std::function<void()> onPump_;
     bool stopped_ = false;
+    bool calledInThisPump_ = false;
 };
 
 // Answers every message box that opens with OK, recording its title and text.

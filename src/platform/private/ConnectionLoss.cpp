@@ -49,6 +49,10 @@ void EndForLostConnection() noexcept
 
 void EndLostConnectionsAlike()
 {
-    toolkitHandler = qInstallMessageHandler(EndOnToolkitsLossWarning);
+    // A second application in the same process finds its own handler in place: chaining to it would
+    // recurse.
+    const QtMessageHandler previous = qInstallMessageHandler(EndOnToolkitsLossWarning);
+    if (previous != EndOnToolkitsLossWarning)
+        toolkitHandler = previous;
     XSetIOErrorHandler(EndOnXlibIoError);
 }

@@ -159,25 +159,17 @@ void TApplication::ProcessMessages()
 {
     if (pumpObserver_ != nullptr)
         pumpObserver_->PumpStarting();
-    if (frameBatch_ > 1) {
-        ProcessMessagesInBatch();
-    } else {
-        // The end of a frame: its pictures go to the window system before the next frame starts.
-        FlushForms();
-        QApplication::processEvents(QEventLoop::AllEvents);
-        // A menu opened in this pump is modal: no frame is drawn until it closes, and ticks meanwhile
-        // count none.
-        WaitWhileMenuOpen();
-        FlushForms();
-    }
+    EndFrameAndPump();
     if (pumpObserver_ != nullptr)
         pumpObserver_->PumpFinished();
 }
 
-void TApplication::ProcessMessagesInBatch()
+void TApplication::EndFrameAndPump()
 {
-    // Sending a frame costs a system call and the server's wake-up, which at small sizes cost more than
-    // the pixels; the frame's puts are queued all the same, so the server still draws every frame.
+    // Sending a frame costs a system call and the server's wake-up, and looking for events costs another
+    // system call and the toolkit's dispatch: at small sizes each costs more than the pixels. The frame's
+    // puts are queued all the same, so the server still draws every frame, and 1 ms is far below what a
+    // person notices of a key or a click.
     constexpr auto kLongestWait = std::chrono::milliseconds(1);
     const auto now = std::chrono::steady_clock::now();
     EndFormFrames();
@@ -187,11 +179,16 @@ void TApplication::ProcessMessagesInBatch()
         FlushForms();
         unsentFrames_ = 0;
     }
-    if (now - lastPump_ < kLongestWait)
+    if (now - lastPump_ < kLongestWait) {
+        // A menu that opened outside a dispatch (from the program's own call) is modal all the same.
+        WaitWhileMenuOpen();
         return;
+    }
     lastPump_ = now;
     // The toolkit's dispatch sends what is queued, the unsent frames included.
     QApplication::processEvents(QEventLoop::AllEvents);
+    // A menu opened in this pump is modal: no frame is drawn until it closes, and ticks meanwhile count
+    // none.
     WaitWhileMenuOpen();
     FlushForms();
     unsentFrames_ = 0;

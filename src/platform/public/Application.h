@@ -45,16 +45,17 @@ public:
 
     // Shows the main form in its WindowState and dispatches events until Terminate; then returns.
     void Run();
-    // Handles every pending event and returns without waiting for one; a menu opened meanwhile is modal,
-    // and the call returns once it has closed. Each call ends a frame, whose drawing goes to the window
-    // system. With a batch of more than one frame, the frames are sent batch at a time, and at the
-    // latest 1 ms after the first unsent one; the events are then handled at least every 1 ms instead
-    // of at every call.
+    // Ends a frame and handles the pending events, returning without waiting for one; a menu opened
+    // meanwhile is modal, and the call returns once it has closed. The frame's drawing goes to the window
+    // system as the frame ends, or with a batch of more than one frame, batch at a time and at the latest
+    // 1 ms after the first unsent one. The events are handled at the first call and then at least every
+    // 1 ms, at the call that comes after it: a call in a loop of frames handles them about every 1 ms.
     void ProcessMessages();
     // Frames sent together, at least 1 (the default: every frame is sent as it ends).
     void SetFrameBatch(int frames) { frameBatch_ = frames > 1 ? frames : 1; }
     // The observer hears of every ProcessMessages: first thing, and last; nullptr removes it.
     void SetPumpObserver(PumpObserver* observer) { pumpObserver_ = observer; }
+    PumpObserver* CurrentPumpObserver() const { return pumpObserver_; }
     // Records the request to end; Run returns once control is back in its own loop.
     void Terminate();
     bool Terminated() const { return terminated_; }
@@ -77,8 +78,8 @@ private:
     void FlushForms() noexcept;
     // Queues, unsent, what every form holds for the end of its frame.
     void EndFormFrames() noexcept;
-    // ProcessMessages with a batch of frames.
-    void ProcessMessagesInBatch();
+    // ProcessMessages between the observer's two calls.
+    void EndFrameAndPump();
 
     struct Impl;
     std::unique_ptr<Impl> impl_;

@@ -28,6 +28,16 @@ TRect ClipToBounds(const Box& box, const TRect& bounds)
                  clamp(box.right, bounds.Left, bounds.Right), clamp(box.bottom, bounds.Top, bounds.Bottom)};
 }
 
+// Copies count pixels, which may overlap (a copy within one picture). The strips of a frame are one
+// pixel wide: copied without a call.
+void CopyPixels(Pixel* out, const Pixel* from, std::size_t count)
+{
+    if (count == 1)
+        *out = *from;
+    else
+        std::memmove(out, from, count * sizeof(Pixel));
+}
+
 // Copies count source pixels of row sy starting at column sx into out, clBtnFace outside the source.
 void CopyRowUnscaled(Pixel* out, int count, const PixelBuffer* from, std::int64_t sy, std::int64_t sx)
 {
@@ -41,7 +51,7 @@ void CopyRowUnscaled(Pixel* out, int count, const PixelBuffer* from, std::int64_
     const auto before = std::clamp<std::int64_t>(insideBegin - sx, 0, count);
     std::fill_n(out, before, kOutsideSource);
     if (insideEnd > insideBegin)
-        std::memmove(out + before, from->Row(int(sy)) + insideBegin, std::size_t(insideEnd - insideBegin) * sizeof(Pixel));
+        CopyPixels(out + before, from->Row(int(sy)) + insideBegin, std::size_t(insideEnd - insideBegin));
     const auto copied = before + std::max<std::int64_t>(insideEnd - insideBegin, 0);
     std::fill_n(out + copied, count - copied, kOutsideSource);
 }
@@ -360,7 +370,7 @@ void TCanvas::Perform(const CanvasOperation& operation, const PixelTarget& targe
             const std::size_t first =
                 std::size_t(row - operation.y) * std::size_t(pixels.Width()) + std::size_t(part.Left - operation.x);
             if (mask == nullptr) {
-                std::memmove(out, pixels.Data() + first, std::size_t(count) * sizeof(Pixel));
+                CopyPixels(out, pixels.Data() + first, std::size_t(count));
                 continue;
             }
             DrawKeyedRow(out, mask->Add.data() + first, count);
