@@ -1,6 +1,7 @@
 #include "BoxComposer.h"
 
-#include <algorithm>
+#include "StreamedCopy.h"
+
 #include <cstdint>
 
 #if defined(__SSE2__)
@@ -10,7 +11,6 @@
 namespace {
 
 using ComposeRow = void (*)(const Pixel* under, const Pixel* over, Pixel* to, int width);
-using CopyRow = void (*)(const Pixel* from, Pixel* to, int width);
 
 Pixel Composed(Pixel under, Pixel over)
 {
@@ -67,36 +67,6 @@ ComposeRow FastestComposeRow()
     __builtin_cpu_init();
     return __builtin_cpu_supports("avx2") ? ComposeRowAvx2 : ComposeRowSse2;
 }
-
-// An opaque sprite hides the scenery under it: its rows are copied, and the scenery is read only beside
-// it.
-void CopyRowSse2(const Pixel* from, Pixel* to, int width)
-{
-    int x = 0;
-    for (; x < width && !IsAligned(to + x, sizeof(__m128i)); ++x)
-        _mm_stream_si32(reinterpret_cast<int*>(to + x), int(from[x]));
-    for (; x + 4 <= width; x += 4)
-        _mm_stream_si128(reinterpret_cast<__m128i*>(to + x), _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + x)));
-    for (; x < width; ++x)
-        _mm_stream_si32(reinterpret_cast<int*>(to + x), int(from[x]));
-}
-
-__attribute__((target("avx2"))) void CopyRowAvx2(const Pixel* from, Pixel* to, int width)
-{
-    int x = 0;
-    for (; x < width && !IsAligned(to + x, sizeof(__m256i)); ++x)
-        _mm_stream_si32(reinterpret_cast<int*>(to + x), int(from[x]));
-    for (; x + 8 <= width; x += 8)
-        _mm256_stream_si256(reinterpret_cast<__m256i*>(to + x), _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + x)));
-    for (; x < width; ++x)
-        _mm_stream_si32(reinterpret_cast<int*>(to + x), int(from[x]));
-}
-
-CopyRow FastestCopyRow()
-{
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2") ? CopyRowAvx2 : CopyRowSse2;
-}
 #else
 void ComposeRowPlain(const Pixel* under, const Pixel* over, Pixel* to, int width)
 {
@@ -107,16 +77,6 @@ void ComposeRowPlain(const Pixel* under, const Pixel* over, Pixel* to, int width
 ComposeRow FastestComposeRow()
 {
     return ComposeRowPlain;
-}
-
-void CopyRowPlain(const Pixel* from, Pixel* to, int width)
-{
-    std::copy(from, from + width, to);
-}
-
-CopyRow FastestCopyRow()
-{
-    return CopyRowPlain;
 }
 #endif
 
@@ -131,25 +91,25 @@ void ComposeKeyedBox(const PixelView& scenery, const TRect& box, int dx, int dy,
     }
 }
 
-// Each row in three parts, left to right: the scenery before the sprite, the sprite's row, the scenery
+// An opaque sprite hides the scenery under it: its rows are copied, and the scenery is read only beside
+// it. Each row in three parts, left to right: the scenery before the sprite, the sprite's row, the scenery
 // after it; rows above and below the sprite are the scenery's alone.
 void ComposeOpaqueBox(const PixelView& scenery, const TRect& box, int dx, int dy, const KeyedSprite& sprite,
                       const PixelView& out)
 {
-    static const CopyRow copyRow = FastestCopyRow();
     const int width = int(box.Width()), height = int(box.Height());
     for (int row = 0; row < height; ++row) {
         const Pixel* under = scenery.Row(box.Top + row) + box.Left;
         Pixel* to = out.Row(row);
         const int spriteRow = row - dy;
         if (spriteRow < 0 || spriteRow >= sprite.Height()) {
-            copyRow(under, to, width);
+            StreamPixels(to, under, std::size_t(width));
             continue;
         }
         const int after = dx + sprite.Width();
-        copyRow(under, to, dx);
-        copyRow(sprite.Row(spriteRow), to + dx, sprite.Width());
-        copyRow(under + after, to + after, width - after);
+        StreamPixels(to, under, std::size_t(dx));
+        StreamPixels(to + dx, sprite.Row(spriteRow), std::size_t(sprite.Width()));
+        StreamPixels(to + after, under + after, std::size_t(width - after));
     }
 }
 
