@@ -30,8 +30,15 @@ release_program_start() {
   local program=$PWD/build/bin/framolux
   (cd "$2" && exec "$program" "${@:3}") >"$RELEASE_SESSION/framolux.log" 2>&1 &
   FRAMOLUX_PID=$!
+  local started=$SECONDS
   framolux_wait_window 60 && return 0
-  echo "$1: no window appeared; the program says:" >&2
+  local state="has ended"
+  framolux_running && state="still runs"
+  echo "$1: no window appeared within $((SECONDS - started)) s, and the program $state; the windows shown:" >&2
+  xdotool search --onlyvisible --name '.' 2>/dev/null | while read -r window; do
+    echo "  $window \"$(caption_of "$window")\"" >&2
+  done
+  echo "$1: the program says:" >&2
   cat "$RELEASE_SESSION/framolux.log" >&2
   framolux_wait_exit 10 || exit 1
   exit "$FRAMOLUX_EXIT"
