@@ -35,7 +35,7 @@ release_program_start() {
   local state="has ended"
   framolux_running && state="still runs"
   echo "$1: no window appeared within $((SECONDS - started)) s, and the program $state; the windows shown:" >&2
-  xdotool search --onlyvisible --name '.' 2>/dev/null | while read -r window; do
+  { xdotool search --onlyvisible --name '.' 2>/dev/null || true; } | while read -r window; do
     echo "  $window \"$(caption_of "$window")\"" >&2
   done
   echo "$1: the program says:" >&2
