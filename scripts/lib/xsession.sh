@@ -32,6 +32,13 @@ xsession_accepts_clients() {
   xprop -root _NET_SUPPORTING_WM_CHECK >/dev/null 2>&1
 }
 
+# The probe window has the frame extents that openbox gives the windows it manages.
+xsession_probe_managed() {
+  local window
+  window=$(xdotool search --name '^xsession-probe$' 2>/dev/null | head -n 1)
+  [ -n "$window" ] && xprop -id "$window" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '='
+}
+
 xsession_has_window_manager() {
   xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
 }
@@ -71,6 +78,17 @@ xsession_start() {
     xsession_start_failed "openbox did not start (see $folder/openbox.log)"
     return 1
   fi
+  # openbox names itself before it manages windows: the first start on a new machine left the program's
+  # window unmapped and unmanaged when it came in between. A window of the session's own, framed by
+  # openbox, shows it ready.
+  xmessage -title xsession-probe -timeout 60 ready >/dev/null 2>&1 &
+  local probe=$!
+  if ! wait_until 30 xsession_probe_managed; then
+    xsession_start_failed "openbox managed no window (see $folder/openbox.log)"
+    stop_pid "$probe"
+    return 1
+  fi
+  stop_pid "$probe"
   # Qt wants a private runtime folder and warns on the console without one; a home of the session's own
   # keeps the user's settings of the toolkit and of the accessibility services out, and unchanged.
   export XDG_RUNTIME_DIR="$XSESSION_FOLDER/runtime" HOME="$XSESSION_FOLDER/home"
