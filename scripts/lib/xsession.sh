@@ -26,6 +26,13 @@ xsession_start_failed() {
   fi
   echo "xsession: $1; $server, and display $DISPLAY $(xsession_accepts_clients && echo takes || echo "takes no")" \
     "clients (see $XSESSION_FOLDER/xvfb.log)" >&2
+  # The folder may go with the caller's exit: the logs' last lines go with the message.
+  local log
+  for log in "$XSESSION_FOLDER/xvfb.log" "$XSESSION_FOLDER/openbox.log"; do
+    [ -s "$log" ] || continue
+    echo "xsession: the end of ${log##*/}:" >&2
+    tail -n 20 "$log" >&2
+  done
 }
 
 xsession_accepts_clients() {
