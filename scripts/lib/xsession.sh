@@ -39,6 +39,28 @@ xsession_accepts_clients() {
   xprop -root _NET_SUPPORTING_WM_CHECK >/dev/null 2>&1
 }
 
+# xsession_start_window_manager FOLDER SECONDS: starts openbox (XSESSION_WM_PID) and waits until it frames
+# a probe window; fails, saying why, where it does not within SECONDS.
+xsession_start_window_manager() {
+  # The packaged configuration, whatever the user's own says: Alt+F4 closes, a double click on the
+  # title bar toggles maximization.
+  local config=()
+  [ -f /etc/xdg/openbox/rc.xml ] && config=(--config-file /etc/xdg/openbox/rc.xml)
+  openbox --sm-disable "${config[@]}" >>"$1/openbox.log" 2>&1 &
+  XSESSION_WM_PID=$!
+  if ! wait_until 30 xsession_has_window_manager; then
+    xsession_start_failed "openbox did not start (see $1/openbox.log)"
+    return 1
+  fi
+  xmessage -title xsession-probe -timeout 60 ready >/dev/null 2>&1 &
+  local probe=$! managed=yes
+  wait_until "$2" xsession_probe_managed || managed=no
+  stop_pid "$probe"
+  [ "$managed" = yes ] && return 0
+  xsession_start_failed "openbox managed no window in $2 s (see $1/openbox.log)"
+  return 1
+}
+
 # The probe window has the frame extents that openbox gives the windows it manages.
 xsession_probe_managed() {
   local window
@@ -75,27 +97,15 @@ xsession_start() {
     return 1
   fi
 
-  # The packaged configuration, whatever the user's own says: Alt+F4 closes, a double click on the
-  # title bar toggles maximization.
-  local config=()
-  [ -f /etc/xdg/openbox/rc.xml ] && config=(--config-file /etc/xdg/openbox/rc.xml)
-  openbox --sm-disable "${config[@]}" >"$folder/openbox.log" 2>&1 &
-  XSESSION_WM_PID=$!
-  if ! wait_until 30 xsession_has_window_manager; then
-    xsession_start_failed "openbox did not start (see $folder/openbox.log)"
-    return 1
+  # openbox names itself before it manages windows. On a new machine its first start named itself and
+  # then managed none, neither the program's window nor a probe's, for as long as it was watched (a
+  # minute), while the next start managed windows at once: so the session waits for a window of its own
+  # to be framed, and gives openbox one more start where the first one frames none in 10 s.
+  if ! xsession_start_window_manager "$folder" 10; then
+    stop_pid "$XSESSION_WM_PID"
+    echo "xsession: starting openbox again" >&2
+    xsession_start_window_manager "$folder" 30 || return 1
   fi
-  # openbox names itself before it manages windows: the first start on a new machine left the program's
-  # window unmapped and unmanaged when it came in between. A window of the session's own, framed by
-  # openbox, shows it ready.
-  xmessage -title xsession-probe -timeout 60 ready >/dev/null 2>&1 &
-  local probe=$!
-  if ! wait_until 30 xsession_probe_managed; then
-    xsession_start_failed "openbox managed no window (see $folder/openbox.log)"
-    stop_pid "$probe"
-    return 1
-  fi
-  stop_pid "$probe"
   # Qt wants a private runtime folder and warns on the console without one; a home of the session's own
   # keeps the user's settings of the toolkit and of the accessibility services out, and unchanged.
   export XDG_RUNTIME_DIR="$XSESSION_FOLDER/runtime" HOME="$XSESSION_FOLDER/home"
