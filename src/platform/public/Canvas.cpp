@@ -178,13 +178,15 @@ void TCanvas::SourceRowsNeeded(const CanvasOperation& operation, const TRect& pa
         holder->CarryOutRowsAbove(part.Bottom - operation.y);
         return;
     }
-    const TRect& dest = operation.area;
-    const TRect& from = operation.sourceRect;
-    if (dest.Width() != from.Width() || dest.Height() != from.Height() || dest.Height() < 0) {
+    if (!operation.UnscaledCopy()) {
         holder->CarryOutHeld();
         return;
     }
-    const std::int64_t bottom = std::int64_t{from.Top} + (part.Bottom - dest.Top);
+    // Both rectangles run the same way: row y of the target reads the source row as far from the top.
+    const TRect& dest = operation.area;
+    const TRect& from = operation.sourceRect;
+    const std::int64_t bottom =
+        std::int64_t{std::min(from.Top, from.Bottom)} + (part.Bottom - std::min(dest.Top, dest.Bottom));
     holder->CarryOutRowsAbove(int(std::clamp<std::int64_t>(bottom, 0, operation.source->Height())));
 }
 
@@ -228,6 +230,7 @@ void TCanvas::Run(const CanvasOperation& operation)
     const TRect area = ClipToBounds(OperationBox(operation), Bounds());
     if (area.IsEmpty())
         return;
+    const PixelTarget grid = GridTarget();
     TRect touched;
     const auto drawIn = [&](const TRect& clip) {
         const TRect part = Intersect(area, clip);
@@ -235,7 +238,7 @@ void TCanvas::Run(const CanvasOperation& operation)
             return;
         if (!Hold(operation, part))
             for (int top = part.Top; top < part.Bottom; top += kRowsTogether)
-                Perform(operation, GridTarget(), TRect{part.Left, top, part.Right, std::min(top + kRowsTogether, part.Bottom)});
+                Perform(operation, grid, TRect{part.Left, top, part.Right, std::min(top + kRowsTogether, part.Bottom)});
         touched = Union(touched, part);
     };
     if (clip_.empty())
@@ -303,13 +306,13 @@ void TCanvas::PerformInOrder(std::span<const CanvasOperation> operations, std::s
 bool TCanvas::PerformKeyedOverCopy(const CanvasOperation& copy, const CanvasOperation& draw, const PixelTarget& target,
                                    const TRect& part)
 {
-    if (copy.kind != CanvasOperation::Kind::Copy || draw.kind != CanvasOperation::Kind::Draw || !draw.picture->Keyed())
+    if (!copy.UnscaledCopy() || draw.kind != CanvasOperation::Kind::Draw || !draw.picture->Keyed())
         return false;
     const PixelBuffer* from = copy.source;
     const TRect& dest = copy.area;
     const TRect& sourceRect = copy.sourceRect;
-    if (from == nullptr || dest.Width() <= 0 || dest.Height() <= 0 || dest.Width() != sourceRect.Width() ||
-        dest.Height() != sourceRect.Height() || HolderOf(*from) != nullptr || HolderOf(*draw.source) != nullptr)
+    if (from == nullptr || dest.Width() <= 0 || dest.Height() <= 0 || HolderOf(*from) != nullptr ||
+        HolderOf(*draw.source) != nullptr)
         return false;
     const std::int64_t sourceLeft = std::int64_t{sourceRect.Left} + (part.Left - dest.Left);
     const std::int64_t sourceTop = std::int64_t{sourceRect.Top} + (part.Top - dest.Top);
@@ -345,7 +348,7 @@ void TCanvas::Perform(const CanvasOperation& operation, const PixelTarget& targe
         const std::int64_t dw = std::abs(dest.Width()), dh = std::abs(dest.Height());
         const std::int64_t sw = std::abs(sourceRect.Width()), sh = std::abs(sourceRect.Height());
         const PixelBuffer* from = operation.source;
-        const bool unscaled = dw == sw && dh == sh && !mirrorX && !mirrorY;
+        const bool unscaled = operation.UnscaledCopy();
         for (int y = part.Top; y < part.Bottom; ++y) {
             Pixel* out = target.At(part.Left, y);
             if (unscaled) {

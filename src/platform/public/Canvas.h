@@ -50,6 +50,11 @@ struct CanvasOperation {
 
     // Writes every pixel of its area, whatever was there: all but a keyed draw.
     bool Opaque() const;
+    // A copy of the source rectangle's size and orientation: no scaling, no mirroring.
+    bool UnscaledCopy() const
+    {
+        return kind == Kind::Copy && area.Width() == sourceRect.Width() && area.Height() == sourceRect.Height();
+    }
 };
 
 class TPen {
