@@ -116,7 +116,7 @@ void ShmPresenter::DrawInRows(const StraightDrawing& drawing, Pixel* room, const
 void ShmPresenter::PutBox(const TRect& box, std::span<const TRect> cover, const StraightDrawing& drawing)
 {
     // Rows follow each other with no gap: the server copies a put as wide as its image with one plain
-    // copy per row, and any other through a general blit that takes half again as long.
+    // copy per row, and any other through a general blit (measured: a third more of its time per frame).
     const auto stride = std::size_t(box.Width());
     // A box larger than a chunk goes in bands of whole rows.
     const int bandRows = int(std::min<std::size_t>(ring_->ChunkPixels() / stride, std::size_t(box.Height())));
