@@ -6,7 +6,9 @@
 #include <QMenuBar>
 #include <QTest>
 
+#include <chrono>
 #include <set>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -206,8 +208,11 @@ TEST_P(OpenMenuTest, NoFrameIsDrawnWhileTheMenuIsOpen)
     Animate(30, [&](int frame) {
         if (frame == 10 && !opened) {
             opened = true;
-            // In the next dispatch of events, where a person's keys and clicks arrive.
+            // In the next dispatch of events, where a person's keys and clicks arrive. The animation
+            // dispatches them about every millisecond, which may be many frames; past the wait the next
+            // frame's pump dispatches.
             QTimer::singleShot(0, [&] { c.open(*this); });
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
     });
     EXPECT_EQ(pumps, pumpsPerKey * int(c.keys.size())) << "the menu closed with the last key, and the animation went on";
