@@ -2,6 +2,7 @@
 // memory: what a frame allocates, and what reaches the window.
 #include "AllocationCounter.h"
 #include "FormWindow.h"
+#include "MenuLoop.h"
 #include "ProgramScratch.h"
 #include "SceneCheck.h"
 #include "ToolkitAccess.h"
@@ -121,6 +122,17 @@ TEST_P(SharedMemoryPresentationTest, FramesAfterTheFirstAllocateNothing)
     const std::uint64_t before = AllocationCounter::Count();
     Animate(kFrames);
     EXPECT_EQ(FrameCount, kFrames);
+    EXPECT_EQ(AllocationCounter::Count() - before, 0u);
+}
+
+// Every frame looks for an open menu to wait for, also between the pumps that dispatch events.
+TEST_P(SharedMemoryPresentationTest, LookingForAnOpenMenuWhenNoneIsAllocatesNothing)
+{
+    const std::uint64_t before = AllocationCounter::Count();
+    AllocationCounter::Start();
+    for (int i = 0; i < 100; ++i)
+        WaitWhileMenuOpen();
+    AllocationCounter::Stop();
     EXPECT_EQ(AllocationCounter::Count() - before, 0u);
 }
 

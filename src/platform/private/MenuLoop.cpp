@@ -9,6 +9,11 @@
 
 namespace {
 
+QMenu* OpenMenu()
+{
+    return qobject_cast<QMenu*>(QApplication::activePopupWidget());
+}
+
 class OpenMenuLoop {
 public:
     void Run()
@@ -22,7 +27,7 @@ private:
     // queue: moving along the bar closes one drop-down just before it opens the next.
     bool FollowOpenMenu()
     {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QMenu* menu = OpenMenu();
         if (menu == nullptr)
             return false;
         QObject::connect(menu, &QMenu::aboutToHide, &loop_, [this] { LookAgain(); },
@@ -47,5 +52,7 @@ private:
 
 void WaitWhileMenuOpen()
 {
-    OpenMenuLoop().Run();
+    // The animation asks at every frame: the loop, a toolkit object, is made only when a menu is open.
+    if (OpenMenu() != nullptr)
+        OpenMenuLoop().Run();
 }
