@@ -9,6 +9,7 @@
 #include <sys/shm.h>
 #include <xcb/shm.h>
 #include <xcb/xcb.h>
+#include <xcb/xcbext.h>
 
 #include <algorithm>
 #include <atomic>
@@ -159,6 +160,7 @@ std::unique_ptr<ShmRing> ShmRing::Attach(xcb_connection_t* connection, int scree
 
 ShmRing::ShmRing(xcb_connection_t* connection, std::unique_ptr<Segment> segment, std::size_t chunkBytes, int chunkCount)
     : connection_(connection), segment_(std::move(segment)), chunkBytes_(chunkBytes),
+      majorOpcode_(xcb_get_extension_data(connection, &xcb_shm_id)->major_opcode),
       fenceAfter_(std::size_t(chunkCount))
 {
 }
@@ -184,10 +186,28 @@ void ShmRing::Put(std::uint32_t window, const Pixel* pixels, std::size_t stride,
     _mm_sfence();
 #endif
     // The request names the segment and the offset of the image in it, and the part of the image to show.
-    const auto offset = std::uint32_t(reinterpret_cast<const char*>(pixels) - segment_->address);
-    xcb_shm_put_image(connection_, window, segment_->putGc, std::uint16_t(stride), std::uint16_t(height),
-                      std::uint16_t(part.x - x), std::uint16_t(part.y - y), part.width, part.height, part.x, part.y,
-                      segment_->depth, XCB_IMAGE_FORMAT_Z_PIXMAP, 0, segment_->seg, offset);
+    xcb_shm_put_image_request_t request{};
+    request.minor_opcode = XCB_SHM_PUT_IMAGE;
+    request.drawable = window;
+    request.gc = segment_->putGc;
+    request.total_width = std::uint16_t(stride);
+    request.total_height = std::uint16_t(height);
+    request.src_x = std::uint16_t(part.x - x);
+    request.src_y = std::uint16_t(part.y - y);
+    request.src_width = part.width;
+    request.src_height = part.height;
+    request.dst_x = part.x;
+    request.dst_y = part.y;
+    request.depth = segment_->depth;
+    request.format = XCB_IMAGE_FORMAT_Z_PIXMAP;
+    request.shmseg = segment_->seg;
+    request.offset = std::uint32_t(reinterpret_cast<const char*>(pixels) - segment_->address);
+    // xcb may use the two entries before the request's own.
+    iovec parts[4] = {{}, {}, {&request, sizeof request}, {nullptr, 0}};
+    // The major opcode is the extension's, looked up once: xcb would look it up under a lock of its own
+    // for every request.
+    const xcb_protocol_request_t protocol{2, nullptr, majorOpcode_, 1};
+    xcb_send_request(connection_, 0, parts + 2, &protocol);
 }
 
 void ShmRing::MoveToNextChunk()

@@ -47,6 +47,7 @@ private:
     xcb_connection_t* connection_;
     std::unique_ptr<Segment> segment_;
     std::size_t chunkBytes_;
+    std::uint8_t majorOpcode_;
     // Per chunk, the fence sent behind its last put, or 0 when the server has read it all.
     std::vector<std::uint32_t> fenceAfter_;
     std::uint32_t lastFence_ = 0;
