@@ -38,22 +38,30 @@ void CopyPixels(Pixel* out, const Pixel* from, std::size_t count)
         std::memmove(out, from, count * sizeof(Pixel));
 }
 
-// Copies count source pixels of row sy starting at column sx into out, clBtnFace outside the source.
-void CopyRowUnscaled(Pixel* out, int count, const PixelBuffer* from, std::int64_t sy, std::int64_t sx)
+// Copies the part's rows from the source's rows from sy on, columns from sx on, clBtnFace outside the
+// source. Which columns lie inside the source is the same for every row: worked out once, since a strip
+// of the animation is a column of one-pixel rows.
+void CopyUnscaled(const PixelTarget& target, const TRect& part, const PixelBuffer* from, std::int64_t sy,
+                  std::int64_t sx)
 {
-    if (from == nullptr || sy < 0 || sy >= from->Height()) {
-        std::fill_n(out, count, kOutsideSource);
-        return;
+    const auto count = int(part.Width());
+    const std::int64_t width = from != nullptr ? from->Width() : 0;
+    const std::int64_t insideBegin = std::clamp<std::int64_t>(sx, 0, width);
+    const std::int64_t insideEnd = std::clamp<std::int64_t>(sx + count, 0, width);
+    const auto before = int(std::clamp<std::int64_t>(insideBegin - sx, 0, count));
+    const auto inside = int(std::max<std::int64_t>(insideEnd - insideBegin, 0));
+    const int after = count - before - inside;
+    for (int y = part.Top; y < part.Bottom; ++y, ++sy) {
+        Pixel* out = target.At(part.Left, y);
+        if (from == nullptr || sy < 0 || sy >= from->Height()) {
+            std::fill_n(out, count, kOutsideSource);
+            continue;
+        }
+        std::fill_n(out, before, kOutsideSource);
+        if (inside > 0)
+            CopyPixels(out + before, from->Row(int(sy)) + insideBegin, std::size_t(inside));
+        std::fill_n(out + before + inside, after, kOutsideSource);
     }
-    const std::int64_t end = sx + count;
-    const std::int64_t insideBegin = std::clamp<std::int64_t>(sx, 0, from->Width());
-    const std::int64_t insideEnd = std::clamp<std::int64_t>(end, 0, from->Width());
-    const auto before = std::clamp<std::int64_t>(insideBegin - sx, 0, count);
-    std::fill_n(out, before, kOutsideSource);
-    if (insideEnd > insideBegin)
-        CopyPixels(out + before, from->Row(int(sy)) + insideBegin, std::size_t(insideEnd - insideBegin));
-    const auto copied = before + std::max<std::int64_t>(insideEnd - insideBegin, 0);
-    std::fill_n(out + copied, count - copied, kOutsideSource);
 }
 
 // A keyed row: the mask's pixel where it is drawn, the target's where the key colour was. A drawn pixel
@@ -348,13 +356,12 @@ void TCanvas::Perform(const CanvasOperation& operation, const PixelTarget& targe
         const std::int64_t dw = std::abs(dest.Width()), dh = std::abs(dest.Height());
         const std::int64_t sw = std::abs(sourceRect.Width()), sh = std::abs(sourceRect.Height());
         const PixelBuffer* from = operation.source;
-        const bool unscaled = operation.UnscaledCopy();
+        if (operation.UnscaledCopy()) {
+            CopyUnscaled(target, part, from, sourceTop + (part.Top - destTop), sourceLeft + (part.Left - destLeft));
+            break;
+        }
         for (int y = part.Top; y < part.Bottom; ++y) {
             Pixel* out = target.At(part.Left, y);
-            if (unscaled) {
-                CopyRowUnscaled(out, count, from, sourceTop + (y - destTop), sourceLeft + (part.Left - destLeft));
-                continue;
-            }
             const std::int64_t sy = sourceTop + ScaledOffset(y - destTop, sh, dh, mirrorY);
             for (int i = 0; i < count; ++i) {
                 const std::int64_t sx = sourceLeft + ScaledOffset(part.Left + i - destLeft, sw, dw, mirrorX);
