@@ -28,12 +28,24 @@ std::vector<int> Coverage(const TRect& box, const std::vector<TRect>& rects)
     return times;
 }
 
+// The most parts a cover takes, each overlapping the next: the most rectangles.
+std::vector<TRect> EightAlongADiagonal()
+{
+    std::vector<TRect> parts;
+    for (int i = 0; i < 8; ++i)
+        parts.push_back(Rect(i, i, i + 2, i + 2));
+    return parts;
+}
+
 class DrawnAreaTest : public testing::TestWithParam<Case> {};
 
 TEST_P(DrawnAreaTest, CoversWhatThePartsDrawOnce)
 {
     const Case& c = GetParam();
-    const DrawnArea area = CoverOf(c.parts);
+    // The area is made anew over what an earlier cover of many rectangles left in it.
+    DrawnArea area;
+    CoverOf(EightAlongADiagonal(), area);
+    CoverOf(c.parts, area);
     EXPECT_EQ(area.box, c.box);
     EXPECT_EQ(area.Cover().empty(), c.wholeBox);
     std::vector<int> drawn = Coverage(area.box, c.parts);
@@ -56,10 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"SideBySideFillTheirBox", {Rect(0, 0, 4, 3), Rect(4, 0, 9, 3)}, Rect(0, 0, 9, 3), true},
         Case{"ApartLeaveAGap", {Rect(0, 0, 4, 3), Rect(6, 1, 9, 5)}, Rect(0, 0, 9, 5), false},
         Case{"OverlappingCrossShape", {Rect(2, 0, 4, 6), Rect(0, 2, 6, 4)}, Rect(0, 0, 6, 6), false},
-        Case{"EightAlongADiagonal",
-             {Rect(0, 0, 2, 2), Rect(1, 1, 3, 3), Rect(2, 2, 4, 4), Rect(3, 3, 5, 5), Rect(4, 4, 6, 6), Rect(5, 5, 7, 7),
-              Rect(6, 6, 8, 8), Rect(7, 7, 9, 9)},
-             Rect(0, 0, 9, 9), false}),
+        Case{"EightAlongADiagonal", EightAlongADiagonal(), Rect(0, 0, 9, 9), false}),
     [](const testing::TestParamInfo<Case>& row) { return row.param.name; });
 
 } // namespace

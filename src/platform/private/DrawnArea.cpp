@@ -19,10 +19,12 @@ void InsertInOrder(std::array<Value, N>& values, std::size_t& count, const Value
 
 } // namespace
 
-DrawnArea CoverOf(std::span<const TRect> parts)
+void CoverOf(std::span<const TRect> parts, DrawnArea& area)
 {
     assert(parts.size() <= kMostGatheredParts);
-    DrawnArea area;
+    area.box = TRect{};
+    area.coverCount = 0;
+    area.covered = 0;
     std::array<std::int32_t, 2 * kMostGatheredParts> edges{};
     std::size_t edgeCount = 0;
     for (const TRect& part : parts) {
@@ -56,5 +58,4 @@ DrawnArea CoverOf(std::span<const TRect> parts)
     }
     if (covered == area.box.Width() * area.box.Height())
         area.coverCount = 0;
-    return area;
 }

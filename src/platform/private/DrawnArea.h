@@ -24,5 +24,7 @@ struct DrawnArea {
     std::span<const TRect> Cover() const { return std::span(cover).first(coverCount); }
 };
 
-// At most kMostGatheredParts parts, none empty.
-DrawnArea CoverOf(std::span<const TRect> parts);
+// The cover of at most kMostGatheredParts parts, none empty, made anew in area: a frame's cover is kept
+// from one frame to the next, since clearing all its room for every frame would cost more than the
+// cover itself.
+void CoverOf(std::span<const TRect> parts, DrawnArea& area);

@@ -20,7 +20,8 @@ bool HeldDrawing::Reads(const PixelBuffer& pixels) const
     return false;
 }
 
-DrawnArea HeldDrawing::Area() const
+const DrawnArea& HeldDrawing::Area()
 {
-    return CoverOf(std::span(parts_).first(count_));
+    CoverOf(std::span(parts_).first(count_), area_);
+    return area_;
 }

@@ -17,8 +17,8 @@ public:
     bool Empty() const { return count_ == 0; }
     // True when a held operation reads the pixels: its copy's source or its picture's.
     bool Reads(const PixelBuffer& pixels) const;
-    // What the held parts cover.
-    DrawnArea Area() const;
+    // What the held parts cover, valid until the next call.
+    const DrawnArea& Area();
     // The held operations in the order they were held, and the part of each.
     std::span<const CanvasOperation> Operations() const { return std::span(operations_).first(count_); }
     std::span<const TRect> Parts() const { return std::span(parts_).first(count_); }
@@ -28,4 +28,5 @@ private:
     std::array<CanvasOperation, kMostGatheredParts> operations_{};
     std::array<TRect, kMostGatheredParts> parts_{};
     std::size_t count_ = 0;
+    DrawnArea area_;
 };
