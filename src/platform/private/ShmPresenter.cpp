@@ -25,8 +25,9 @@ constexpr int kChunkCount = 8;
 // rows of a picture drawn on demand for them are still in cache, and the streaming stores fill whole
 // cache lines. Drawn straight into the ring, the strip's pixel and the first pixels of the sprite's part
 // of a row each cost a read of a line the server last touched (measured: a fifth more frames of the
-// normal sprite in batches of 16).
-constexpr std::size_t kRowsTogether = 16;
+// normal sprite in batches of 16). As many rows as fill 16 KiB: sixteen of the large sprite's box, all of
+// the normal one's, which so pays the operations' fixed costs once per frame instead of four times.
+constexpr std::size_t kBytesTogether = 16 << 10;
 
 xcb_atom_t InternedAtom(xcb_connection_t* connection, std::string_view name)
 {
@@ -104,10 +105,11 @@ void ShmPresenter::DrawStraight(const DrawnArea& area, const StraightDrawing& dr
 void ShmPresenter::DrawInRows(const StraightDrawing& drawing, Pixel* room, const TRect& band)
 {
     const auto width = std::size_t(band.Width());
-    if (staging_.size() < width * kRowsTogether)
-        staging_.resize(width * kRowsTogether);
-    for (int first = band.Top; first < band.Bottom; first += int(kRowsTogether)) {
-        const TRect rows{band.Left, first, band.Right, std::min(first + int(kRowsTogether), band.Bottom)};
+    const std::size_t rowsTogether = std::max<std::size_t>(1, kBytesTogether / (width * sizeof(Pixel)));
+    if (staging_.size() < width * rowsTogether)
+        staging_.resize(width * rowsTogether);
+    for (int first = band.Top; first < band.Bottom; first += int(rowsTogether)) {
+        const TRect rows{band.Left, first, band.Right, std::min(first + int(rowsTogether), band.Bottom)};
         drawing.Into(PixelTarget{staging_.data(), width, rows}, rows);
         StreamPixels(room + std::size_t(first - band.Top) * width, staging_.data(), width * std::size_t(rows.Height()));
     }
