@@ -25,7 +25,7 @@ constexpr int kChunkCount = 8;
 // rows of a picture drawn on demand for them are still in cache, and the streaming stores fill whole
 // cache lines. Drawn straight into the ring, the strip's pixel and the first pixels of the sprite's part
 // of a row each cost a read of a line the server last touched (measured: a fifth more frames of the
-// normal sprite in batches of 16). As many rows as fill 16 KiB: sixteen of the large sprite's box, all of
+// normal sprite in batches of 16). As many rows as fill 16 KiB: fifteen of the large sprite's box, all of
 // the normal one's, which so pays the operations' fixed costs once per frame instead of four times.
 constexpr std::size_t kBytesTogether = 16 << 10;
 
