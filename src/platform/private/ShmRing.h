@@ -31,8 +31,9 @@ public:
     Pixel* Take(std::size_t count);
     // Queues a put of the part (window coordinates) of an image of height rows at pixels (from Take, rows
     // stride pixels apart) whose first pixel lies at (x, y) of the window; the caller flushes the
-    // connection. Several parts of one image go out as puts of their own: the server copies each
-    // straight, where one put clipped to them would have it build and apply a clip region every time.
+    // connection. Several parts of one image go out as puts of their own, with no clip on the graphics
+    // context: a part as wide as its image is one plain copy per row for the server, and one put clipped
+    // to all the parts was measured no faster.
     void Put(std::uint32_t window, const Pixel* pixels, std::size_t stride, int height, int x, int y,
              const xcb_rectangle_t& part);
 

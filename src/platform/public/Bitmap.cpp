@@ -7,7 +7,6 @@
 #include "HeldDrawing.h"
 
 #include <algorithm>
-
 #include <cassert>
 #include <new>
 

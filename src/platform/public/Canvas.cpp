@@ -351,15 +351,15 @@ void TCanvas::Perform(const CanvasOperation& operation, const PixelTarget& targe
         const std::int64_t destLeft = std::min(dest.Left, dest.Right), destTop = std::min(dest.Top, dest.Bottom);
         const std::int64_t sourceLeft = std::min(sourceRect.Left, sourceRect.Right);
         const std::int64_t sourceTop = std::min(sourceRect.Top, sourceRect.Bottom);
-        const bool mirrorX = (dest.Width() < 0) != (sourceRect.Width() < 0);
-        const bool mirrorY = (dest.Height() < 0) != (sourceRect.Height() < 0);
-        const std::int64_t dw = std::abs(dest.Width()), dh = std::abs(dest.Height());
-        const std::int64_t sw = std::abs(sourceRect.Width()), sh = std::abs(sourceRect.Height());
         const PixelBuffer* from = operation.source;
         if (operation.UnscaledCopy()) {
             CopyUnscaled(target, part, from, sourceTop + (part.Top - destTop), sourceLeft + (part.Left - destLeft));
             break;
         }
+        const bool mirrorX = (dest.Width() < 0) != (sourceRect.Width() < 0);
+        const bool mirrorY = (dest.Height() < 0) != (sourceRect.Height() < 0);
+        const std::int64_t dw = std::abs(dest.Width()), dh = std::abs(dest.Height());
+        const std::int64_t sw = std::abs(sourceRect.Width()), sh = std::abs(sourceRect.Height());
         for (int y = part.Top; y < part.Bottom; ++y) {
             Pixel* out = target.At(part.Left, y);
             const std::int64_t sy = sourceTop + ScaledOffset(y - destTop, sh, dh, mirrorY);
