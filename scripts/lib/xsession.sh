@@ -53,8 +53,14 @@ xsession_start_window_manager() {
     return 1
   fi
   xmessage -title xsession-probe -timeout 60 ready >/dev/null 2>&1 &
-  local probe=$! managed=yes
-  wait_until "$2" xsession_probe_managed || managed=no
+  local probe=$! managed=no second
+  # A map request that reaches openbox while it is still starting can be lost: the probe then stays
+  # unmapped while openbox waits idle, and maps at once when asked again (seen in 4 of 150 starts). So
+  # it is asked again every second.
+  for second in $(seq "$2"); do
+    wait_until 1 xsession_probe_managed && { managed=yes; break; }
+    xsession_map_probe
+  done
   stop_pid "$probe"
   [ "$managed" = yes ] && return 0
   xsession_start_failed "openbox managed no window in $2 s (see $1/openbox.log)"
@@ -66,6 +72,12 @@ xsession_probe_managed() {
   local window
   window=$(xdotool search --name '^xsession-probe$' 2>/dev/null | head -n 1)
   [ -n "$window" ] && xprop -id "$window" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '='
+}
+
+xsession_map_probe() {
+  local window
+  window=$(xdotool search --name '^xsession-probe$' 2>/dev/null | head -n 1)
+  [ -z "$window" ] || xdotool windowmap "$window" 2>/dev/null || true
 }
 
 xsession_has_window_manager() {
@@ -97,9 +109,8 @@ xsession_start() {
     return 1
   fi
 
-  # openbox names itself before it manages windows. On a new machine its first start named itself and
-  # then managed none, neither the program's window nor a probe's, for as long as it was watched (a
-  # minute), while the next start managed windows at once: so the session waits for a window of its own
+  # openbox names itself before it manages windows, and a window mapped meanwhile may stay unmanaged (on
+  # a new machine, whose first start is slow, every time): so the session waits for a window of its own
   # to be framed, and gives openbox one more start where the first one frames none in 10 s.
   if ! xsession_start_window_manager "$folder" 10; then
     stop_pid "$XSESSION_WM_PID"
