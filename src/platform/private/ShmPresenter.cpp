@@ -110,8 +110,11 @@ void ShmPresenter::DrawInRows(const StraightDrawing& drawing, Pixel* room, const
         staging_.resize(width * rowsTogether);
     for (int first = band.Top; first < band.Bottom; first += int(rowsTogether)) {
         const TRect rows{band.Left, first, band.Right, std::min(first + int(rowsTogether), band.Bottom)};
-        drawing.Into(PixelTarget{staging_.data(), width, rows}, rows);
-        StreamPixels(room + std::size_t(first - band.Top) * width, staging_.data(), width * std::size_t(rows.Height()));
+        // The last operation may send the rows into the ring itself, drawing its own pixels there.
+        OnwardRows onward{room + std::size_t(first - band.Top) * width};
+        drawing.Into(PixelTarget{staging_.data(), width, rows, &onward}, rows);
+        if (!onward.sent)
+            StreamPixels(onward.first, staging_.data(), width * std::size_t(rows.Height()));
     }
 }
 

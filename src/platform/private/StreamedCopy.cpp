@@ -1,6 +1,8 @@
-// Streaming pixel copies: non-temporal stores, 32 bytes at a time where the CPU has AVX2, 16 with SSE2,
-// a plain copy elsewhere.
+// Streaming pixel copies and keyed draws: non-temporal stores, 32 bytes at a time where the CPU has AVX2,
+// 16 with SSE2, plain stores elsewhere.
 #include "StreamedCopy.h"
+
+#include "Bitmap.h"
 
 #include <cstdint>
 #include <cstring>
@@ -46,12 +48,48 @@ __attribute__((target("avx2"))) void StreamAvx2(Pixel* to, const Pixel* from, st
     StreamEdge(to + i, from + i, count - i);
 }
 
-using StreamFunction = void (*)(Pixel*, const Pixel*, std::size_t);
+void StreamKeyedEdge(Pixel* to, const Pixel* under, const Pixel* add, std::size_t count)
+{
+    for (std::size_t i = 0; i < count; ++i)
+        _mm_stream_si32(reinterpret_cast<int*>(to + i), int(KeyedOver(under[i], add[i])));
+}
 
-StreamFunction FastestStream()
+// KeyedOver a vector at a time: a drawn pixel's sign spread over it masks the pixel under away.
+void StreamKeyedSse2(Pixel* to, const Pixel* under, const Pixel* add, std::size_t count)
+{
+    std::size_t i = 0;
+    for (; i < count && !AlignedTo(to + i, 16); ++i)
+        StreamKeyedEdge(to + i, under + i, add + i, 1);
+    for (; i + 4 <= count; i += 4) {
+        const __m128i u = _mm_loadu_si128(reinterpret_cast<const __m128i*>(under + i));
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(add + i));
+        _mm_stream_si128(reinterpret_cast<__m128i*>(to + i),
+                         _mm_or_si128(a, _mm_andnot_si128(_mm_srai_epi32(a, 31), u)));
+    }
+    StreamKeyedEdge(to + i, under + i, add + i, count - i);
+}
+
+__attribute__((target("avx2"))) void StreamKeyedAvx2(Pixel* to, const Pixel* under, const Pixel* add, std::size_t count)
+{
+    std::size_t i = 0;
+    for (; i < count && !AlignedTo(to + i, 32); ++i)
+        StreamKeyedEdge(to + i, under + i, add + i, 1);
+    for (; i + 8 <= count; i += 8) {
+        const __m256i u = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(under + i));
+        const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(add + i));
+        _mm256_stream_si256(reinterpret_cast<__m256i*>(to + i),
+                            _mm256_or_si256(a, _mm256_andnot_si256(_mm256_srai_epi32(a, 31), u)));
+    }
+    StreamKeyedEdge(to + i, under + i, add + i, count - i);
+}
+
+using StreamFunction = void (*)(Pixel*, const Pixel*, std::size_t);
+using StreamKeyedFunction = void (*)(Pixel*, const Pixel*, const Pixel*, std::size_t);
+
+bool HasAvx2()
 {
     __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2") ? StreamAvx2 : StreamSse2;
+    return __builtin_cpu_supports("avx2");
 }
 #endif
 
@@ -60,9 +98,20 @@ StreamFunction FastestStream()
 void StreamPixels(Pixel* to, const Pixel* from, std::size_t count)
 {
 #if defined(__SSE2__)
-    static const StreamFunction stream = FastestStream();
+    static const StreamFunction stream = HasAvx2() ? StreamAvx2 : StreamSse2;
     stream(to, from, count);
 #else
     std::memcpy(to, from, count * sizeof(Pixel));
+#endif
+}
+
+void StreamKeyed(Pixel* to, const Pixel* under, const Pixel* add, std::size_t count)
+{
+#if defined(__SSE2__)
+    static const StreamKeyedFunction stream = HasAvx2() ? StreamKeyedAvx2 : StreamKeyedSse2;
+    stream(to, under, add, count);
+#else
+    for (std::size_t i = 0; i < count; ++i)
+        to[i] = KeyedOver(under[i], add[i]);
 #endif
 }

@@ -5,6 +5,7 @@
 #include "PixelBuffer.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -18,6 +19,12 @@ class TCanvas;
 struct KeyMask {
     std::vector<Pixel> Add;
 };
+
+// The pixel a keyed draw leaves over under: the mask's pixel where it is drawn, under where the key was.
+constexpr Pixel KeyedOver(Pixel under, Pixel add)
+{
+    return add | (under & ~Pixel(std::int32_t(add) >> 31));
+}
 
 class TBitmap {
 public:

@@ -2,6 +2,7 @@
 #include "Canvas.h"
 
 #include "Bitmap.h"
+#include "StreamedCopy.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -64,22 +65,45 @@ void CopyUnscaled(const PixelTarget& target, const TRect& part, const PixelBuffe
     }
 }
 
-// A keyed row: the mask's pixel where it is drawn, the target's where the key colour was. A drawn pixel
-// has its top bit set (PixelOf), a keyed one is 0, so the sign of each pixel is the choice, with no test.
-// Eight pixels at a time where the CPU has AVX2: a fifth of the large sprite's frame went here.
+// A keyed row: the mask's pixel where it is drawn, the target's where the key colour was. Eight pixels
+// at a time where the CPU has AVX2: a fifth of the large sprite's frame went here.
 __attribute__((target_clones("avx2", "default"))) void DrawKeyedRow(Pixel* out, const Pixel* drawn, int count)
 {
     for (int i = 0; i < count; ++i)
-        out[i] = drawn[i] | (out[i] & ~Pixel(std::int32_t(drawn[i]) >> 31));
+        out[i] = KeyedOver(out[i], drawn[i]);
 }
 
-// A keyed row over a copied one, as a copy and a keyed draw leave it: the mask's pixel where it is
-// drawn, the copied one where the key colour was.
+// A keyed row over a copied one, as a copy and a keyed draw leave it.
 __attribute__((target_clones("avx2", "default"))) void ComposeKeyedRow(Pixel* out, const Pixel* under, const Pixel* drawn,
                                                                       int count)
 {
     for (int i = 0; i < count; ++i)
-        out[i] = drawn[i] | (under[i] & ~Pixel(std::int32_t(drawn[i]) >> 31));
+        out[i] = KeyedOver(under[i], drawn[i]);
+}
+
+// Sends every row of the target to its onward rows: the part's pixels as sendPart(out, y) writes them
+// there, the others streamed from the target. Row after row, each from left to right, so that every cache
+// line is written whole while the processor still combines its stores: a line streamed in two visits
+// goes to memory in pieces (measured on the large sprite's pixel work alone: three times as long).
+template <typename SendPart>
+void SendOnward(const PixelTarget& target, const TRect& part, SendPart sendPart)
+{
+    const TRect& area = target.area;
+    const auto width = std::size_t(area.Width());
+    const auto before = std::size_t(part.Left - area.Left);
+    const std::size_t after = before + std::size_t(part.Width());
+    for (int y = area.Top; y < area.Bottom; ++y) {
+        Pixel* out = target.onward->first + std::size_t(y - area.Top) * target.stride;
+        const Pixel* kept = target.At(area.Left, y);
+        if (y < part.Top || y >= part.Bottom) {
+            StreamPixels(out, kept, width);
+            continue;
+        }
+        StreamPixels(out, kept, before);
+        sendPart(out + before, y);
+        StreamPixels(out + after, kept + after, width - after);
+    }
+    target.onward->sent = true;
 }
 
 TRect Moved(const TRect& rect, int dx, int dy)
@@ -295,19 +319,23 @@ void TCanvas::Fill(const TRect& rect, TColor color)
 void TCanvas::PerformInOrder(std::span<const CanvasOperation> operations, std::span<const TRect> parts,
                              const PixelTarget& target, const TRect& part, int dx, int dy) const
 {
-    for (std::size_t i = 0; i < operations.size(); ++i) {
+    PixelTarget kept = target;
+    kept.onward = nullptr;
+    const std::size_t count = operations.size();
+    for (std::size_t i = 0; i < count; ++i) {
         const TRect inPart = Intersect(Moved(parts[i], dx, dy), part);
         if (inPart.IsEmpty())
             continue;
-        const bool nextOnSamePart = i + 1 < operations.size() && parts[i + 1] == parts[i];
+        const bool nextOnSamePart = i + 1 < count && parts[i + 1] == parts[i];
         if (nextOnSamePart && operations[i + 1].Opaque())
             continue;
         const CanvasOperation operation = Moved(operations[i], dx, dy);
-        if (nextOnSamePart && PerformKeyedOverCopy(operation, Moved(operations[i + 1], dx, dy), target, inPart)) {
+        if (nextOnSamePart &&
+            PerformKeyedOverCopy(operation, Moved(operations[i + 1], dx, dy), i + 2 == count ? target : kept, inPart)) {
             ++i;
             continue;
         }
-        Perform(operation, target, inPart);
+        Perform(operation, i + 1 == count ? target : kept, inPart);
     }
 }
 
@@ -330,11 +358,18 @@ bool TCanvas::PerformKeyedOverCopy(const CanvasOperation& copy, const CanvasOper
     const PixelBuffer& picture = *draw.source;
     const KeyMask& mask = draw.picture->Mask();
     const int count = int(part.Width());
-    for (int y = part.Top; y < part.Bottom; ++y) {
-        const Pixel* drawn = mask.Add.data() + std::size_t(y - draw.y) * std::size_t(picture.Width()) +
-                             std::size_t(part.Left - draw.x);
-        ComposeKeyedRow(target.At(part.Left, y), from->Row(int(sourceTop + (y - part.Top))) + sourceLeft, drawn, count);
+    const auto drawnRow = [&](int y) {
+        return mask.Add.data() + std::size_t(y - draw.y) * std::size_t(picture.Width()) +
+               std::size_t(part.Left - draw.x);
+    };
+    const auto underRow = [&](int y) { return from->Row(int(sourceTop + (y - part.Top))) + sourceLeft; };
+    if (target.onward != nullptr) {
+        SendOnward(target, part,
+                   [&](Pixel* out, int y) { StreamKeyed(out, underRow(y), drawnRow(y), std::size_t(count)); });
+        return true;
     }
+    for (int y = part.Top; y < part.Bottom; ++y)
+        ComposeKeyedRow(target.At(part.Left, y), underRow(y), drawnRow(y), count);
     return true;
 }
 
@@ -375,15 +410,25 @@ void TCanvas::Perform(const CanvasOperation& operation, const PixelTarget& targe
         const TBitmap& picture = *operation.picture;
         const PixelBuffer& pixels = *operation.source;
         const KeyMask* mask = picture.Keyed() ? &picture.Mask() : nullptr;
+        const auto first = [&](int row) {
+            return std::size_t(row - operation.y) * std::size_t(pixels.Width()) + std::size_t(part.Left - operation.x);
+        };
+        if (target.onward != nullptr) {
+            SendOnward(target, part, [&](Pixel* out, int row) {
+                if (mask == nullptr)
+                    StreamPixels(out, pixels.Data() + first(row), std::size_t(count));
+                else
+                    StreamKeyed(out, target.At(part.Left, row), mask->Add.data() + first(row), std::size_t(count));
+            });
+            break;
+        }
         for (int row = part.Top; row < part.Bottom; ++row) {
             Pixel* out = target.At(part.Left, row);
-            const std::size_t first =
-                std::size_t(row - operation.y) * std::size_t(pixels.Width()) + std::size_t(part.Left - operation.x);
             if (mask == nullptr) {
-                CopyPixels(out, pixels.Data() + first, std::size_t(count));
+                CopyPixels(out, pixels.Data() + first(row), std::size_t(count));
                 continue;
             }
-            DrawKeyedRow(out, mask->Add.data() + first, count);
+            DrawKeyedRow(out, mask->Add.data() + first(row), count);
         }
         break;
     }

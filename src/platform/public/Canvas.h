@@ -18,12 +18,21 @@
 
 class TBitmap;
 
+// Memory that a target's rows go on to once drawn, with streaming stores: the window system's. The last
+// operation drawn into the target may write its own pixels there itself, and stream the target's others
+// around them, instead of writing into the target: each pixel is then written once.
+struct OnwardRows {
+    Pixel* first = nullptr; // where the target's first pixel goes; rows as far apart as the target's
+    bool sent = false;      // set once every row of the target went there
+};
+
 // Rows of pixels that stand for the area of a canvas's coordinates: the canvas's own grid, or rows of a
 // part of the window on their way to the window system.
 struct PixelTarget {
     Pixel* first = nullptr;  // the pixel at (area.Left, area.Top)
     std::size_t stride = 0;  // pixels from one row to the next
     TRect area;
+    OnwardRows* onward = nullptr;
 
     Pixel* At(int x, int y) const
     {
@@ -137,11 +146,13 @@ protected:
     }
     static TCanvas* HolderOf(const PixelBuffer& pixels);
 
-    // Carries out the part of the operation (inside target.area and the canvas's bounds) into the target.
+    // Carries out the part of the operation (inside target.area and the canvas's bounds) into the target;
+    // where the target has onward rows and the operation is a draw, it sends the target's rows there.
     void Perform(const CanvasOperation& operation, const PixelTarget& target, const TRect& part) const;
     // Carries out the operations in order into the part of the target, each moved by (dx, dy) and within
     // its own part. One drawn over entirely by the next is left out, and a keyed draw over a copy of the
-    // same part goes in one pass: each pixel is written once.
+    // same part goes in one pass: each pixel is written once. Only the last one gets the target's onward
+    // rows: the others' pixels are all in the target by then.
     void PerformInOrder(std::span<const CanvasOperation> operations, std::span<const TRect> parts,
                         const PixelTarget& target, const TRect& part, int dx, int dy) const;
     // The canvas's own grid.
