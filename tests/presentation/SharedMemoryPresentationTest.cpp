@@ -59,8 +59,9 @@ namespace {
 
 struct Case {
     const char* name;
-    bool largeOpaque; // else the normal sprite with its colour key, as at start-up
-    int batch;        // frames sent together
+    bool large;  // else the normal sprite, as at start-up
+    bool opaque; // else with its colour key, as at start-up
+    int batch;   // frames sent together
 };
 
 class SharedMemoryPresentationTest : public testing::TestWithParam<Case> {
@@ -97,8 +98,9 @@ protected:
     void Animate(int frames)
     {
         frameSteps_.framesLeft = frames;
-        if (GetParam().largeOpaque) {
+        if (GetParam().opaque)
             Form1->transparent1Click(Form1);
+        if (GetParam().large) {
             Form1->largeBitmapClick(Form1);
         } else {
             QTest::mouseClick(&ToolkitAccess::Window(*Form1).View(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
@@ -211,8 +213,9 @@ TEST_P(SharedMemoryPresentationTest, EveryFrameReachesTheServer)
 }
 
 INSTANTIATE_TEST_SUITE_P(Sprites, SharedMemoryPresentationTest,
-                         testing::Values(Case{"NormalKeyed", false, 1}, Case{"LargeOpaque", true, 1},
-                                         Case{"NormalKeyedInBatchesOf16", false, 16}),
+                         testing::Values(Case{"NormalKeyed", false, false, 1}, Case{"LargeOpaque", true, true, 1},
+                                         Case{"LargeKeyed", true, false, 1},
+                                         Case{"NormalKeyedInBatchesOf16", false, false, 16}),
                          [](const testing::TestParamInfo<Case>& row) { return std::string(row.param.name); });
 
 } // namespace

@@ -21,13 +21,18 @@ namespace {
 // backdrop in a few bands.
 constexpr std::size_t kChunkBytes = std::size_t{2} << 20;
 constexpr int kChunkCount = 8;
-// Rows drawn together in staging_, in this core's cache, before they go into the ring in one stream: the
-// rows of a picture drawn on demand for them are still in cache, and the streaming stores fill whole
-// cache lines. Drawn straight into the ring, the strip's pixel and the first pixels of the sprite's part
-// of a row each cost a read of a line the server last touched (measured: a fifth more frames of the
+// Rows drawn together in staging_, in this core's cache, before they go into the ring: the rows of a
+// picture drawn on demand for them are still in cache, and the streaming stores fill whole cache lines.
+// Drawn straight into the ring with plain stores, the strip's pixel and the first pixels of the sprite's
+// part of a row each cost a read of a line the server last touched (measured: a fifth more frames of the
 // normal sprite in batches of 16). As many rows as fill 16 KiB: fifteen of the large sprite's box, all of
 // the normal one's, which so pays the operations' fixed costs once per frame instead of four times.
 constexpr std::size_t kBytesTogether = 16 << 10;
+// Rows at least this wide go into the ring from the last operation itself, which writes its own pixels
+// there (a quarter more frames of the large sprite). Each row's ends, rarely on a vector's boundary, then
+// cost single-pixel stores of their own: narrower rows go from the block in one stream (the normal
+// sprite's 65 pixels: a tenth fewer frames in batches of 16 when sent by the operation).
+constexpr std::size_t kLeastOnwardWidth = 128;
 
 xcb_atom_t InternedAtom(xcb_connection_t* connection, std::string_view name)
 {
@@ -112,7 +117,8 @@ void ShmPresenter::DrawInRows(const StraightDrawing& drawing, Pixel* room, const
         const TRect rows{band.Left, first, band.Right, std::min(first + int(rowsTogether), band.Bottom)};
         // The last operation may send the rows into the ring itself, drawing its own pixels there.
         OnwardRows onward{room + std::size_t(first - band.Top) * width};
-        drawing.Into(PixelTarget{staging_.data(), width, rows, &onward}, rows);
+        OnwardRows* const sentBy = width >= kLeastOnwardWidth ? &onward : nullptr;
+        drawing.Into(PixelTarget{staging_.data(), width, rows, sentBy}, rows);
         if (!onward.sent)
             StreamPixels(onward.first, staging_.data(), width * std::size_t(rows.Height()));
     }

@@ -33,7 +33,8 @@ private:
     // Has the drawing carried out into the ring for the box, band by band, and queues a put of each of
     // the cover's rectangles in a band (none: the whole band).
     void PutBox(const TRect& box, std::span<const TRect> cover, const StraightDrawing& drawing);
-    // Has the drawing carried out into staging_ a few rows at a time and streams them into the room.
+    // Has the drawing carried out into staging_ a few rows at a time, and sends them into the room: its
+    // last operation does where the rows are wide enough, else a stream of their own.
     void DrawInRows(const StraightDrawing& drawing, Pixel* room, const TRect& band);
     // The view's X window, made by Qt when the top-level window was.
     std::uint32_t Window();
