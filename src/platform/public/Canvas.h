@@ -20,7 +20,8 @@ class TBitmap;
 
 // Memory that a target's rows go on to once drawn, with streaming stores: the window system's. The last
 // operation drawn into the target may write its own pixels there itself, and stream the target's others
-// around them, instead of writing into the target: each pixel is then written once.
+// around them, instead of writing into the target: each pixel is then written once. Where it does not
+// (not a draw, or no part in the target), the owner sends the target's rows on itself.
 struct OnwardRows {
     Pixel* first = nullptr; // where the target's first pixel goes; rows as far apart as the target's
     bool sent = false;      // set once every row of the target went there
@@ -32,7 +33,7 @@ struct PixelTarget {
     Pixel* first = nullptr;  // the pixel at (area.Left, area.Top)
     std::size_t stride = 0;  // pixels from one row to the next
     TRect area;
-    OnwardRows* onward = nullptr;
+    OnwardRows* onward = nullptr; // none: the rows stay in the target, for its owner to read or send
 
     Pixel* At(int x, int y) const
     {
