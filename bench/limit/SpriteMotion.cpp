@@ -1,6 +1,6 @@
 #include "SpriteMotion.h"
 
-#include "FrameGeometry.h"
+#include "BounceAndStrips.h"
 
 #include <algorithm>
 

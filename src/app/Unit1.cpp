@@ -1,7 +1,7 @@
 // The main window's handlers and the animation loop: bounce, restore the strips, compose, present.
 #include "Unit1.h"
 
-#include "FrameGeometry.h"
+#include "BounceAndStrips.h"
 #include "FrameRate.h"
 
 extern const char TForm1Definition[];

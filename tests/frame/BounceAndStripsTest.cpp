@@ -1,6 +1,6 @@
 // The sprite's motion: bounce positions over whole sweeps and the strips each kind of move uncovers, and
 // for a whole cycle that the two strips are exactly the old place less the new one.
-#include "FrameGeometry.h"
+#include "BounceAndStrips.h"
 
 #include <gtest/gtest.h>
 
