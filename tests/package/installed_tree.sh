@@ -74,7 +74,7 @@ check_installed_tree() {
 }
 
 # check_metainfo FILE DATE: the listing validates, names the desktop entry, and its latest release is this
-# version on DATE. Without network: its screenshot's address cannot be fetched (see the README).
+# version on DATE. Without network: its screenshot's address cannot be fetched (see docs/install.md).
 check_metainfo() {
   local metainfo=$1 date=$2 report
   [ -f "$metainfo" ] || fail "no listing at $metainfo"
