@@ -9,6 +9,9 @@ source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/xsession.sh"
 E2E_PROGRAM=$(realpath "$1")
 E2E_SCRATCH=$(realpath -m "$2")
 E2E_PICTURES=$(dirname "$E2E_PROGRAM")
+# The test helper built beside the program, and the reader of screenshots.
+E2E_SPRITE_MOTION="$E2E_PICTURES/sprite_motion"
+E2E_SCENE_MATCH="$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/scene_match.py"
 # Generous bounds for anything a loaded machine may be slow at; a test that works waits far less.
 E2E_WAIT=60
 # A sprite that matches shows within a few screenshots; a wrong one should not hold a test up for long.
@@ -214,12 +217,22 @@ client_area() {
 }
 
 # Screenshots of a screen with fewer bits a colour than the pictures show each colour rounded: a test
-# on such a screen sets the colour distance (as compare's -fuzz) within which two pixels count as equal.
+# on such a screen sets how far each channel of two pixels may differ for them to count as equal, as
+# compare's -fuzz ("4%").
 E2E_TOLERANCE=0
+
+# scene_match COMMAND ARG...: scripts/lib/scene_match.py reads pictures against the scene; it succeeds
+# where the answer is yes. Where it cannot answer (a picture it cannot read) the test ends.
+scene_match() {
+  local status=0
+  "$E2E_SCENE_MATCH" "$@" || status=$?
+  [ "$status" -le 1 ] || fail "scene_match.py $1 could not answer (its reason is above)"
+  return "$status"
+}
 
 # same_pixels A B: the two pictures are equal, pixel for pixel, within E2E_TOLERANCE.
 same_pixels() {
-  [ "$(compare -metric AE -fuzz "$E2E_TOLERANCE" "$1" "$2" null: 2>&1)" = 0 ]
+  scene_match same "$1" "$2" --tolerance "$E2E_TOLERANCE"
 }
 
 # crop_client SHOT OUT: the client area of a screenshot.
@@ -233,15 +246,14 @@ crop_ground() {
 }
 
 # ground_shown: the client area lies below a menu bar 10 to 60 pixels high, and a screenshot shows in it
-# exactly the ground. Sets MENU_HEIGHT and the client area.
+# exactly the ground, within E2E_TOLERANCE. Sets MENU_HEIGHT and the client area.
 ground_shown() {
   local shot="$E2E_SCRATCH/ground.ppm"
   client_area
   ((MENU_HEIGHT >= 10 && MENU_HEIGHT <= 60)) || return 1
   screenshot "$shot"
-  crop_client "$shot" "$E2E_SCRATCH/ground-client.ppm"
-  crop_ground "$E2E_SCRATCH/ground-expected.ppm"
-  same_pixels "$E2E_SCRATCH/ground-client.ppm" "$E2E_SCRATCH/ground-expected.ppm"
+  scene_match ground "$shot" --client "$CLIENT_X,$CLIENT_Y,$CLIENT_W,$CLIENT_H" --ground "$E2E_GROUND" \
+    --tolerance "$E2E_TOLERANCE"
 }
 
 # expect_ground_only: before any sprite shows, the window comes to show its menu bar and, below it,
@@ -253,124 +265,36 @@ expect_ground_only() {
 
 # colour_count PICTURE COLOUR: how many of the picture's pixels have exactly that colour.
 colour_count() {
-  convert "$1" -fill black +opaque "$2" -fill white -opaque "$2" -format '%[fx:round(mean*w*h)]' info:
+  scene_match count "$1" "$2"
 }
 
-# sprite_layer SPRITE TRANSPARENT OUT: the sprite as it is drawn, its key colour see-through or not.
-sprite_layer() {
-  if [ "$2" = transparent ]; then
-    convert "$1" -transparent "$KEY_COLOUR" "PNG32:$3"
-  else
-    convert "$1" "PNG32:$3"
-  fi
-}
-
-# A frame restores the strips its sprite uncovers on the window one after the other, each shown at once,
-# before it draws the sprite at its new place. So a screenshot can also catch the sprite's old place
-# with its first strip restored (the row it leaves, or the column when it moves right and up) or with
-# both (one column and one row less), cut on the sides it moves away from. Each cut is named by the
-# columns and rows it takes off the sprite's left, top, right and bottom.
-readonly SPRITE_CUTS="0011 1001 0110 1100 0100 0001 1000"
-
-# make_layers SPRITE TRANSPARENT: the sprite as drawn (layer-whole.png) and its cut versions
-# (layer-CUT.png).
-make_layers() {
-  local cut left top right bottom
-  sprite_layer "$E2E_PICTURES/$1" "$2" "$E2E_SCRATCH/layer-whole.png"
-  sprite_size "$1"
-  for cut in $SPRITE_CUTS; do
-    left=${cut:0:1} top=${cut:1:1} right=${cut:2:1} bottom=${cut:3:1}
-    convert "$E2E_SCRATCH/layer-whole.png" \
-      -crop "$((SPRITE_W - left - right))x$((SPRITE_H - top - bottom))+$left+$top" +repage \
-      "PNG32:$E2E_SCRATCH/layer-$cut.png"
-  done
-}
-
-# face_offset WIDTH HEIGHT: "LEFT TOP", the first column and row with a drawn pixel in the sprite's
-# top-left WIDTH x HEIGHT part: the part that the client area's right and bottom edges leave visible.
-# Drawn opaque, every pixel of the sprite is drawn, key colour and all.
-face_offset() {
-  local box
-  box=$(convert "$E2E_SCRATCH/layer-whole.png" -crop "${1}x$2+0+0" +repage -alpha extract \
-    -bordercolor black -border 1 -format '%@' info:)
-  [[ $box =~ ^([0-9]+)x[0-9]+\+([0-9]+)\+([0-9]+)$ ]] && ((BASH_REMATCH[1] > 0)) || return 1
-  echo "$((BASH_REMATCH[2] - 1)) $((BASH_REMATCH[3] - 1))"
-}
-
-# frame_matches CLIENT: the client picture is exactly the ground with the sprite drawn at one place,
-# whole or cut as make_layers made it, and nothing else: no trail, no half-drawn sprite. Sets SPRITE_X
-# and SPRITE_Y.
-frame_matches() {
-  local client=$1 ground="$E2E_SCRATCH/client-ground.ppm" near="$E2E_SCRATCH/near"
-  local changed left top right bottom x=-1 y=-1 last width=$SPRITE_W height=$SPRITE_H offset fx fy
-  local ux uy uw uh dx dy layer ox oy
-  crop_ground "$ground"
-  changed=$(convert "$client" "$ground" -compose difference -composite -threshold 0 -format '%@' info: 2>/dev/null)
-  # A window that shows the ground alone (a resize has just drawn the backdrop) shows no sprite.
-  [[ $changed =~ ^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$ ]] && ((BASH_REMATCH[1] > 0)) || return 1
-  left=${BASH_REMATCH[3]} top=${BASH_REMATCH[4]}
-  right=$((left + BASH_REMATCH[1])) bottom=$((top + BASH_REMATCH[2]))
-  # Where the window differs from the ground, the sprite's drawn part begins; the first drawn column and
-  # row of the sprite lead from there to its place. The sprite can stand out over the right and bottom
-  # edges (it bounces on the outer size); then its visible part begins elsewhere, at the first drawn
-  # column and row of the part that the place found so far leaves visible: a few rounds settle it.
-  for _ in 1 2 3 4; do
-    last="$x $y"
-    offset=$(face_offset "$width" "$height") || return 1
-    read -r fx fy <<<"$offset"
-    x=$((left - fx)) y=$((top - fy))
-    width=$((CLIENT_W - x < SPRITE_W ? CLIENT_W - x : SPRITE_W))
-    height=$((CLIENT_H - y < SPRITE_H ? CLIENT_H - y : SPRITE_H))
-    ((width > 0 && height > 0)) || return 1
-    [ "$last" != "$x $y" ] || break
-  done
-  # The neighbours allow for drawn pixels that equal the ground. Outside the sprite's rectangle nothing
-  # may differ from the ground, so inside it, with the neighbours' margin, is all there is to compare.
-  ux=$((x > 0 ? x - 1 : 0)) uy=$((y > 0 ? y - 1 : 0))
-  uw=$((x + SPRITE_W + 1 < CLIENT_W ? x + SPRITE_W + 1 - ux : CLIENT_W - ux))
-  uh=$((y + SPRITE_H + 1 < CLIENT_H ? y + SPRITE_H + 1 - uy : CLIENT_H - uy))
-  convert "$client" -crop "${uw}x$uh+$ux+$uy" +repage "$near-client.ppm"
-  convert "$ground" -crop "${uw}x$uh+$ux+$uy" +repage "$near-ground.ppm"
-  for dy in 0 -1 1; do
-    for dx in 0 -1 1; do
-      SPRITE_X=$((x + dx)) SPRITE_Y=$((y + dy))
-      ((SPRITE_X >= 0 && SPRITE_Y >= 0)) || continue
-      ((left >= SPRITE_X && top >= SPRITE_Y && right <= SPRITE_X + SPRITE_W && bottom <= SPRITE_Y + SPRITE_H)) ||
-        continue
-      for layer in whole $SPRITE_CUTS; do
-        ox=0 oy=0
-        [ "$layer" = whole ] || ox=${layer:0:1} oy=${layer:1:1}
-        convert "$near-ground.ppm" "$E2E_SCRATCH/layer-$layer.png" \
-          -geometry "+$((SPRITE_X + ox - ux))+$((SPRITE_Y + oy - uy))" -composite "$near-expected.ppm"
-        same_pixels "$near-client.ppm" "$near-expected.ppm" && return 0
-      done
-    done
-  done
-  return 1
-}
-
-# expect_frame SPRITE TRANSPARENT: a screenshot shows the ground and that sprite composed over it,
-# nothing else. A screenshot that misses the sprite (beyond the window's edge, or while a menu closes)
-# is taken again, for up to E2E_FRAME_WAIT seconds. Sets SPRITE_X, SPRITE_Y and E2E_CLIENT
+# expect_frame SPRITE TRANSPARENT: a screenshot shows exactly the ground with that sprite composed over
+# it at one place, and nothing else: no trail, no half-drawn sprite. A frame restores the strips its
+# sprite uncovers one after the other before it draws the sprite at its new place, so the sprite's old
+# place with one or both strips restored matches too (sprite_motion partial tells which parts those
+# are). A screenshot that misses the sprite (beyond the window's edge, or while a menu closes) is taken
+# again, for up to E2E_FRAME_WAIT seconds. Sets SPRITE_X, SPRITE_Y, SPRITE_W, SPRITE_H and E2E_CLIENT
 # (the client area of the matching screenshot).
 expect_frame() {
-  local shot="$E2E_SCRATCH/frame.ppm"
+  local shot="$E2E_SCRATCH/frame.ppm" sprite="$E2E_SCRATCH/sprite.ppm" parts="$E2E_SCRATCH/partial"
+  local place="$E2E_SCRATCH/place" drawn=() left top right bottom
   E2E_CLIENT="$E2E_SCRATCH/client.ppm"
-  make_layers "$1" "$2"
+  sprite_size "$1"
+  convert "$E2E_PICTURES/$1" "$sprite"
+  [ "$2" = opaque ] || drawn+=(--key "$KEY_COLOUR")
+  "$E2E_SPRITE_MOTION" partial "$SPRITE_W" "$SPRITE_H" >"$parts" || fail "sprite_motion partial failed"
+  while read -r left top right bottom; do
+    drawn+=(--cut "$left,$top,$right,$bottom")
+  done <"$parts"
   frame_shown() {
     client_area
     screenshot "$shot"
-    crop_client "$shot" "$E2E_CLIENT"
-    frame_matches "$E2E_CLIENT"
+    scene_match frame "$shot" --client "$CLIENT_X,$CLIENT_Y,$CLIENT_W,$CLIENT_H" --ground "$E2E_GROUND" \
+      --sprite "$sprite" "${drawn[@]}" --client-out "$E2E_CLIENT" --tolerance "$E2E_TOLERANCE" >"$place" &&
+      read -r SPRITE_X SPRITE_Y <"$place"
   }
   wait_until "$E2E_FRAME_WAIT" frame_shown && return 0
   fail "no screenshot shows exactly $(basename "$E2E_GROUND" .ppm) with $1 ($2) over it (last: $shot)"
-}
-
-# triangle N TOP: the place after N frames of a sweep from 0 to TOP and back, one pixel per frame.
-triangle() {
-  local phase=$(($1 % (2 * $2)))
-  echo $((phase <= $2 ? phase : 2 * $2 - phase))
 }
 
 # watch_from_here: the moment of a change that sends the sprite back to the corner. From here on every
@@ -400,19 +324,16 @@ frames_since_watch() {
 }
 
 # expect_from_corner: the sprite (SPRITE_X, SPRITE_Y, size SPRITE_W x SPRITE_H) lies where a sweep that
-# began at the window's top-left corner at the last watch_from_here can be by now. The sweep turns at
-# outer width - sprite width + 1 and outer height - sprite height + 1.
+# began at the window's top-left corner at the last watch_from_here can be by now, at the window's
+# outer size, as sprite_motion path follows the frame loop's own bounce.
 expect_from_corner() {
-  local ox oy outer_w outer_h top_x top_y n start
+  local ox oy outer_w outer_h path="$E2E_SCRATCH/path"
   read -r ox oy outer_w outer_h < <(window_outer "$FRAMOLUX_WINDOW")
   frames_since_watch
-  top_x=$((outer_w - SPRITE_W + 1)) top_y=$((outer_h - SPRITE_H + 1))
-  for start in "$SPRITE_X" $((2 * top_x - SPRITE_X)); do
-    for ((n = start; n <= FRAMES_BOUND; n += 2 * top_x)); do
-      [ "$(triangle "$n" "$top_y")" -eq "$SPRITE_Y" ] && return 0
-    done
-  done
-  fail "sprite at $SPRITE_X,$SPRITE_Y lies on no path from the corner within $FRAMES_BOUND frames (outer ${outer_w}x$outer_h)"
+  "$E2E_SPRITE_MOTION" path "$outer_w" "$outer_h" "$SPRITE_W" "$SPRITE_H" "$FRAMES_BOUND" >"$path" ||
+    fail "sprite_motion path $outer_w $outer_h $SPRITE_W $SPRITE_H $FRAMES_BOUND failed"
+  grep -qxF "$SPRITE_X $SPRITE_Y" "$path" ||
+    fail "sprite at $SPRITE_X,$SPRITE_Y lies on no path from the corner within $FRAMES_BOUND frames (outer ${outer_w}x$outer_h)"
 }
 
 # sprite_size PICTURE: sets SPRITE_W and SPRITE_H.
@@ -435,7 +356,8 @@ expect_message_box() {
   read -r x y w h < <(window_inner "$box")
   drawn() {
     screenshot "$shot"
-    [ "$(convert "$shot" -crop "${w}x$h+$x+$y" -format %k info:)" -gt 10 ]
+    scene_match colours "$shot" --area "$x,$y,$w,$h" >"$E2E_SCRATCH/box-colours"
+    (($(<"$E2E_SCRATCH/box-colours") > 10))
   }
   wait_until "$E2E_WAIT" drawn || fail "the message box is not drawn (last: $shot)"
   focus "$box" || fail "the message box gets no focus"
