@@ -5,13 +5,9 @@
 # figures ends the summary with exit code 1, naming the run.
 set -euo pipefail
 summarize="$(dirname "$0")/../../scripts/lib/bench_summary.py"
+source "$(dirname "$0")/../../scripts/lib/checks.sh"
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
-
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
 
 # framolux_report FILE EXIT_CODE FAILURE BATCH FIGURE: a report whose first half second reads 1, the rest FIGURE.
 framolux_report() {

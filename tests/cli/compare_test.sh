@@ -4,13 +4,9 @@
 set -euo pipefail
 here=$(dirname "$0")
 compare="$here/../../scripts/compare"
+source "$here/../../scripts/lib/checks.sh"
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
-
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
 
 "$compare" "$here/compare/keyed.json" "$here/compare/opaque-toolkit.json" >"$scratch/table"
 diff -u "$here/compare/keyed-against-opaque-toolkit.txt" "$scratch/table" || fail "the table differs from the golden one"
@@ -26,4 +22,4 @@ for bad in "$scratch/absent.json" "$scratch/list.json" "$here/compare/keyed-agai
   [ "$code" -eq 2 ] || fail "$(basename "$bad"): exit code $code, not 2"
   grep -q "^compare: .*$(basename "$bad")" "$scratch/err" || fail "$(basename "$bad"): no message naming it"
 done
-echo "ok: golden table, no ratio over 0, bad files refused"
+pass "golden table, no ratio over 0, bad files refused"
