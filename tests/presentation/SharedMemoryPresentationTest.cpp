@@ -1,6 +1,6 @@
 // The program on a real X server (an Xvfb of the test's own), where the window presents through shared
 // memory: what a frame allocates, and what reaches the window.
-#include "AllocationCounter.h"
+#include "AllocationHook.h"
 #include "FormWindow.h"
 #include "MenuLoop.h"
 #include "ProgramScratch.h"

@@ -1,6 +1,6 @@
 // Every way from the toolkit into the layer goes through Dispatch: a failure on the way is reported and
 // the program goes on.
-#include "AllocationFault.h"
+#include "AllocationHook.h"
 #include "ProgramFixture.h"
 
 #include <QApplication>

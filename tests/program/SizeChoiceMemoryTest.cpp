@@ -1,5 +1,5 @@
 // A size choice that runs out of memory: each picture stays whole and the animation goes on.
-#include "AllocationFault.h"
+#include "AllocationHook.h"
 #include "ProgramFixture.h"
 
 #include <QAction>
