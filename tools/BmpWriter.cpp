@@ -1,11 +1,12 @@
+// The BMP file's two headers, written field by field.
 #include "BmpWriter.h"
 
 #include "FileBytes.h"
 
 namespace {
 
-constexpr std::uint32_t kFileHeaderSize = 14;
-constexpr std::uint32_t kInfoHeaderSize = 40;
+constexpr std::size_t kFileHeaderSize = 14;
+constexpr std::size_t kInfoHeaderSize = 40;
 // 72 dots per inch, the value most programs write.
 constexpr std::uint32_t kPixelsPerMetre = 2835;
 
@@ -17,47 +18,46 @@ void PutLittleEndian(std::vector<std::uint8_t>& out, std::uint32_t value, int by
 
 } // namespace
 
-std::vector<std::uint8_t> EncodeBmp24(const RgbImage& image)
+BmpBuilder BmpBuilder::Rgb24(const RgbImage& image)
 {
-    const auto width = std::uint32_t(image.Width());
-    const auto height = std::uint32_t(image.Height());
-    const std::uint32_t stride = (width * 3 + 3) / 4 * 4;
-    const std::uint32_t pixelBytes = stride * height;
-    const std::uint32_t offset = kFileHeaderSize + kInfoHeaderSize;
+    return Rgb24(image.Width(), image.Height(), [&](int x, int y) {
+        const Rgb pixel = image.At(x, y);
+        return std::uint32_t{pixel.red} << 16 | std::uint32_t{pixel.green} << 8 | pixel.blue;
+    });
+}
 
+std::vector<std::uint8_t> BmpBuilder::Build() const
+{
+    const std::size_t headers = kFileHeaderSize + kInfoHeaderSize + 4 * masks.size() + 4 * palette.size();
     std::vector<std::uint8_t> out;
-    out.reserve(offset + pixelBytes);
-    out.push_back('B');
-    out.push_back('M');
-    PutLittleEndian(out, offset + pixelBytes, 4);
+    out.reserve(headers + pixels.size());
+    out.push_back(std::uint8_t(signature[0]));
+    out.push_back(std::uint8_t(signature[1]));
+    PutLittleEndian(out, std::uint32_t(headers + pixels.size()), 4);
     PutLittleEndian(out, 0, 4); // reserved
-    PutLittleEndian(out, offset, 4);
+    PutLittleEndian(out, pixelOffset.value_or(std::uint32_t(headers)), 4);
 
-    PutLittleEndian(out, kInfoHeaderSize, 4);
-    PutLittleEndian(out, width, 4);
-    PutLittleEndian(out, height, 4); // positive: bottom row first
-    PutLittleEndian(out, 1, 2);      // planes
-    PutLittleEndian(out, 24, 2);     // bits per pixel
-    PutLittleEndian(out, 0, 4);      // uncompressed
-    PutLittleEndian(out, pixelBytes, 4);
+    PutLittleEndian(out, infoHeaderSize, 4);
+    PutLittleEndian(out, std::uint32_t(width), 4);
+    PutLittleEndian(out, std::uint32_t(height), 4); // positive: bottom row first
+    PutLittleEndian(out, planes, 2);
+    PutLittleEndian(out, bitCount, 2);
+    PutLittleEndian(out, compression, 4);
+    PutLittleEndian(out, std::uint32_t(pixels.size()), 4);
     PutLittleEndian(out, kPixelsPerMetre, 4);
     PutLittleEndian(out, kPixelsPerMetre, 4);
-    PutLittleEndian(out, 0, 4); // colours used
+    PutLittleEndian(out, colorsUsed, 4);
     PutLittleEndian(out, 0, 4); // important colours
 
-    for (int y = image.Height() - 1; y >= 0; --y) {
-        for (int x = 0; x < image.Width(); ++x) {
-            const Rgb pixel = image.At(x, y);
-            out.push_back(pixel.blue);
-            out.push_back(pixel.green);
-            out.push_back(pixel.red);
-        }
-        out.resize(out.size() + (stride - width * 3), 0);
-    }
+    for (const std::uint32_t mask : masks)
+        PutLittleEndian(out, mask, 4);
+    for (const std::uint32_t colour : palette)
+        PutLittleEndian(out, colour, 4);
+    out.insert(out.end(), pixels.begin(), pixels.end());
     return out;
 }
 
 void WriteBmp24(const std::string& path, const RgbImage& image)
 {
-    WriteFileBytes(path, EncodeBmp24(image));
+    WriteFileBytes(path, BmpBuilder::Rgb24(image).Build());
 }

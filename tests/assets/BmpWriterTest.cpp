@@ -1,4 +1,4 @@
-// The generator's BMP encoding, byte by byte, on a picture whose rows need padding.
+// The BMP writer, byte by byte, on a picture whose rows need padding.
 #include "BmpWriter.h"
 
 #include <gtest/gtest.h>
@@ -25,7 +25,7 @@ TEST(BmpWriter, WritesHeadersAndPaddedRowsBottomUp)
         0x13, 0x0B, 0, 0, 0x13, 0x0B, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
         12, 11, 10, 15, 14, 13, 18, 17, 16, 0, 0, 0, // bottom row first, blue green red, padded to 12
         3, 2, 1, 6, 5, 4, 9, 8, 7, 0, 0, 0};
-    EXPECT_EQ(EncodeBmp24(image), expected);
+    EXPECT_EQ(BmpBuilder::Rgb24(image).Build(), expected);
 }
 
 TEST(BmpWriter, UnwritableFolderThrows)

@@ -16,16 +16,6 @@ namespace {
 
 constexpr QEvent::Type kPumpEvent = QEvent::User;
 
-// A file of the generator's picture, as the tools would write it.
-Bytes FileOf(const RgbImage& image)
-{
-    return BmpBuilder::Rgb24(image.Width(), image.Height(), [&](int x, int y) {
-               const Rgb c = image.At(x, y);
-               return RGB(c.red, c.green, c.blue);
-           })
-        .Build();
-}
-
 } // namespace
 
 // The application's pump observer while any probe lives: tells every live probe of each pump.
@@ -158,12 +148,12 @@ void RemovePicture(const std::string& name)
 
 void WriteSprite(const std::string& name, int width, int height)
 {
-    WriteFile(name, FileOf(MakeSprite(width, height)));
+    WriteFile(name, BmpBuilder::Rgb24(MakeSprite(width, height)).Build());
 }
 
 void WriteBackdrop(const std::string& name, int width, int height)
 {
-    WriteFile(name, FileOf(MakeBackdrop(width, height)));
+    WriteFile(name, BmpBuilder::Rgb24(MakeBackdrop(width, height)).Build());
 }
 
 void ProgramTest::ClickClientArea()
