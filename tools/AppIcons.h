@@ -1,5 +1,5 @@
-// The program's icon in the sizes that title bars, menus and launchers ask for: the sprite's face on its blue
-// ground, drawn small as pixel art and enlarged by whole factors.
+// The program's icon in the sizes that title bars, menus and launchers ask for: the sprite's face on a
+// transparent ground, drawn small as pixel art and enlarged by whole factors.
 #pragma once
 
 #include "PixelArtScale.h"
@@ -33,7 +33,10 @@ static_assert(
     }(),
     "every icon is its art enlarged by a whole factor");
 
-// Square, so the face stays round; the ground is the sprites' key colour, drawn opaque.
+// The icon's files leave this colour transparent: the ground and the eye holes, which the sprites key out.
+inline constexpr Rgb kAppIconTransparent = kSpriteKey;
+
+// Square, so the face stays round; its ground is kAppIconTransparent.
 inline RgbImage MakeAppIcon(const AppIcon& icon)
 {
     return ScaledUp(MakeSprite(icon.artSize, icon.artSize), icon.size / icon.artSize);

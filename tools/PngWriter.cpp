@@ -1,9 +1,11 @@
+// The PNG file's chunks: header, palette, the palette's transparency, the deflated rows.
 #include "PngWriter.h"
 
 #include "FileBytes.h"
 
+#include <zlib.h>
+
 #include <algorithm>
-#include <array>
 #include <stdexcept>
 
 namespace {
@@ -12,8 +14,8 @@ constexpr std::size_t kMaxPaletteSize = 256;
 constexpr std::uint8_t kBitDepth = 8;
 constexpr std::uint8_t kColourTypePalette = 3;
 constexpr std::uint8_t kFilterNone = 0;
-// Deflate's stored blocks carry at most this many bytes each.
-constexpr std::size_t kStoredBlockLimit = 65535;
+constexpr std::uint8_t kOpaque = 255;
+constexpr std::uint8_t kTransparent = 0;
 
 void PutBigEndian32(std::vector<std::uint8_t>& out, std::uint32_t value)
 {
@@ -21,71 +23,30 @@ void PutBigEndian32(std::vector<std::uint8_t>& out, std::uint32_t value)
         out.push_back(std::uint8_t(value >> shift));
 }
 
-void PutLittleEndian16(std::vector<std::uint8_t>& out, std::uint32_t value)
-{
-    out.push_back(std::uint8_t(value));
-    out.push_back(std::uint8_t(value >> 8));
-}
-
-std::uint32_t Crc32(std::vector<std::uint8_t>::const_iterator first, std::vector<std::uint8_t>::const_iterator last)
-{
-    static const std::array<std::uint32_t, 256> table = [] {
-        std::array<std::uint32_t, 256> entries{};
-        for (std::uint32_t n = 0; n < entries.size(); ++n) {
-            std::uint32_t c = n;
-            for (int bit = 0; bit < 8; ++bit)
-                c = (c & 1) != 0 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            entries[n] = c;
-        }
-        return entries;
-    }();
-    std::uint32_t crc = 0xFFFFFFFFu;
-    for (; first != last; ++first)
-        crc = table[(crc ^ *first) & 0xFFu] ^ (crc >> 8);
-    return crc ^ 0xFFFFFFFFu;
-}
-
-std::uint32_t Adler32(const std::vector<std::uint8_t>& bytes)
-{
-    constexpr std::uint32_t kModulus = 65521;
-    std::uint32_t a = 1, b = 0;
-    for (const std::uint8_t byte : bytes) {
-        a = (a + byte) % kModulus;
-        b = (b + a) % kModulus;
-    }
-    return b << 16 | a;
-}
-
 void PutChunk(std::vector<std::uint8_t>& out, const char (&type)[5], const std::vector<std::uint8_t>& data)
 {
     PutBigEndian32(out, std::uint32_t(data.size()));
-    const auto typeStart = std::ptrdiff_t(out.size());
+    const std::size_t typeStart = out.size();
     out.insert(out.end(), type, type + 4);
     out.insert(out.end(), data.begin(), data.end());
-    PutBigEndian32(out, Crc32(out.begin() + typeStart, out.end()));
+    // The check covers the type and the data.
+    PutBigEndian32(out, std::uint32_t(crc32(0, out.data() + typeStart, uInt(out.size() - typeStart))));
 }
 
-// A zlib stream that stores the bytes as they are: nothing here needs them smaller.
-std::vector<std::uint8_t> ZlibStored(const std::vector<std::uint8_t>& bytes)
+// A zlib stream of the bytes.
+std::vector<std::uint8_t> Deflated(const std::vector<std::uint8_t>& bytes)
 {
-    std::vector<std::uint8_t> out{0x78, 0x01}; // deflate with a 32 KiB window, no dictionary, check bits
-    std::size_t done = 0;
-    do {
-        const std::size_t length = std::min(kStoredBlockLimit, bytes.size() - done);
-        const bool final = done + length == bytes.size();
-        out.push_back(final ? 1 : 0); // stored block, final or not
-        PutLittleEndian16(out, std::uint32_t(length));
-        PutLittleEndian16(out, std::uint32_t(~length & 0xFFFFu));
-        out.insert(out.end(), bytes.begin() + std::ptrdiff_t(done), bytes.begin() + std::ptrdiff_t(done + length));
-        done += length;
-    } while (done < bytes.size());
-    PutBigEndian32(out, Adler32(bytes));
+    uLongf size = compressBound(uLong(bytes.size()));
+    std::vector<std::uint8_t> out(size);
+    if (compress2(out.data(), &size, bytes.data(), uLong(bytes.size()), Z_BEST_COMPRESSION) != Z_OK)
+        throw std::runtime_error("zlib could not deflate the rows");
+    out.resize(size);
     return out;
 }
 
 } // namespace
 
-std::vector<std::uint8_t> EncodePng8(const RgbImage& image)
+std::vector<std::uint8_t> EncodePng8(const RgbImage& image, std::optional<Rgb> transparent)
 {
     std::vector<Rgb> palette;
     std::vector<std::uint8_t> rows;
@@ -116,12 +77,19 @@ std::vector<std::uint8_t> EncodePng8(const RgbImage& image)
     std::vector<std::uint8_t> out{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     PutChunk(out, "IHDR", header);
     PutChunk(out, "PLTE", paletteBytes);
-    PutChunk(out, "IDAT", ZlibStored(rows));
+    // One alpha per palette entry up to the transparent one; the entries after it are opaque without one.
+    if (const auto key = transparent ? std::find(palette.begin(), palette.end(), *transparent) : palette.end();
+        key != palette.end()) {
+        std::vector<std::uint8_t> alphas(std::size_t(key - palette.begin()), kOpaque);
+        alphas.push_back(kTransparent);
+        PutChunk(out, "tRNS", alphas);
+    }
+    PutChunk(out, "IDAT", Deflated(rows));
     PutChunk(out, "IEND", {});
     return out;
 }
 
-void WritePng8(const std::string& path, const RgbImage& image)
+void WritePng8(const std::string& path, const RgbImage& image, std::optional<Rgb> transparent)
 {
-    WriteFileBytes(path, EncodePng8(image));
+    WriteFileBytes(path, EncodePng8(image, transparent));
 }

@@ -19,7 +19,7 @@ int main(int argc, char** argv)
         for (const ShippedPicture& picture : kShippedPictures)
             WriteBmp24(folder + picture.fileName, MakePicture(picture));
         for (const AppIcon& icon : kAppIcons)
-            WritePng8(folder + icon.fileName, MakeAppIcon(icon));
+            WritePng8(folder + icon.fileName, MakeAppIcon(icon), kAppIconTransparent);
     } catch (const std::exception& failure) {
         std::fprintf(stderr, "make_assets: %s\n", failure.what());
         return 1;

@@ -35,11 +35,13 @@ TEST_P(AppIconTest, CommittedFileIsWhatTheGeneratorMakes)
     std::ifstream file(Committed(GetParam()), std::ios::binary);
     const std::vector<std::uint8_t> committed{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
     ASSERT_FALSE(committed.empty()) << Committed(GetParam());
-    EXPECT_TRUE(committed == EncodePng8(MakeAppIcon(GetParam())))
+    EXPECT_TRUE(committed == EncodePng8(MakeAppIcon(GetParam()), kAppIconTransparent))
         << GetParam().fileName << " differs from the generator's output: run make_assets into assets/";
 }
 
-TEST_P(AppIconTest, IsAPaletteImageOfTheFaceOnBlue)
+// Where the sprites have their key colour, the ground and the eye holes, a desktop shows what lies under the
+// icon: those pixels are transparent, every other one opaque.
+TEST_P(AppIconTest, IsAPaletteImageOfTheFaceOnATransparentGround)
 {
     const AppIcon& icon = GetParam();
     const QImage read(QString::fromStdString(Committed(icon).string()));
@@ -48,13 +50,14 @@ TEST_P(AppIconTest, IsAPaletteImageOfTheFaceOnBlue)
     EXPECT_LE(read.colorCount(), 256);
     ASSERT_EQ(read.width(), icon.size);
     ASSERT_EQ(read.height(), icon.size);
-    EXPECT_EQ(read.pixel(0, 0), qRgb(kSpriteKey.red, kSpriteKey.green, kSpriteKey.blue)) << "blue ground";
-    EXPECT_NE(read.pixel(icon.size / 2, icon.size / 2), read.pixel(0, 0)) << "the face in the middle";
+    EXPECT_EQ(qAlpha(read.pixel(0, 0)), 0) << "transparent ground";
+    EXPECT_EQ(qAlpha(read.pixel(icon.size / 2, icon.size / 2)), 255) << "the face in the middle";
     const RgbImage made = MakeAppIcon(icon);
     for (int y = 0; y < icon.size; ++y)
         for (int x = 0; x < icon.size; ++x) {
             const Rgb c = made.At(x, y);
-            ASSERT_EQ(read.pixel(x, y), qRgb(c.red, c.green, c.blue)) << "at " << x << "," << y;
+            const int alpha = c == kAppIconTransparent ? 0 : 255;
+            ASSERT_EQ(read.pixel(x, y), qRgba(c.red, c.green, c.blue, alpha)) << "at " << x << "," << y;
         }
 }
 

@@ -42,6 +42,21 @@ shows_frame_rate() {
   [[ "$(caption_of "$FRAMOLUX_WINDOW")" == "Framolux "*" FPS; Click to start, Press [Return] to exit" ]]
 }
 
+# window_icon_alphas WINDOW: for each of the window's icons, "WIDTHxHEIGHT CORNER MIDDLE", the alpha of its
+# top-left pixel and of its middle one, one icon a line, smallest first. The property holds each icon as
+# its width, its height and then its pixels, ARGB, row by row.
+window_icon_alphas() {
+  xprop -id "$1" -notype -f _NET_WM_ICON 32c '=$0+\n' _NET_WM_ICON | sed 's/^_NET_WM_ICON=//' | tr ',' '\n' |
+    awk '{ values[n++] = $1 }
+         END {
+           for (at = 0; at + 2 <= n; at += 2 + w * h) {
+             w = values[at]; h = values[at + 1]
+             middle = values[at + 2 + int(h / 2) * w + int(w / 2)]
+             print w "x" h, int(values[at + 2] / 16777216), int(middle / 16777216)
+           }
+         }' | sort -n
+}
+
 # run_from_desktop_entry ENTRY LOG: starts Exec= in Path=, checks the window and its icons, ends the program
 # with Return and expects exit code 0.
 run_from_desktop_entry() {
@@ -59,7 +74,11 @@ run_from_desktop_entry() {
   local icons
   icons=$(xprop -id "$FRAMOLUX_WINDOW" _NET_WM_ICON | grep -o 'Icon ([0-9]* x [0-9]*)' | sort -u | tr '\n' ' ')
   [ "$icons" = "Icon (16 x 16) Icon (32 x 32) " ] || fail "the window carries the icons '$icons', wanted 16x16 and 32x32"
-  pass "window icon in 16x16 and 32x32"
+  local alphas
+  alphas=$(window_icon_alphas "$FRAMOLUX_WINDOW")
+  [ "$alphas" = $'16x16 0 255\n32x32 0 255' ] ||
+    fail "the window's icons have these alphas in the corner and the middle, not 0 and 255:"$'\n'"$alphas"
+  pass "window icon in 16x16 and 32x32, the face opaque on a transparent ground"
 
   local class
   class=$(xprop -id "$FRAMOLUX_WINDOW" WM_CLASS | sed -n 's/.*", "\(.*\)"$/\1/p')
