@@ -112,13 +112,6 @@ std::unique_ptr<ShmRing> ShmRing::Attach(xcb_connection_t* connection, int scree
     const xcb_screen_t* screen = ScreenOf(connection, screenNumber);
     if (extension == nullptr || !extension->present || screen == nullptr || !HasSurfaceLayout(connection, *screen))
         return nullptr;
-    xcb_shm_query_version_reply_t* version =
-        xcb_shm_query_version_reply(connection, xcb_shm_query_version(connection), nullptr);
-    if (version == nullptr)
-        return nullptr;
-    const bool sharedPixmaps = version->shared_pixmaps && version->pixmap_format == XCB_IMAGE_FORMAT_Z_PIXMAP;
-    std::free(version);
-
     auto segment = std::make_unique<Segment>();
     segment->connection = connection;
     segment->depth = screen->root_depth;
@@ -127,17 +120,23 @@ std::unique_ptr<ShmRing> ShmRing::Attach(xcb_connection_t* connection, int scree
     if (segment->id < 0)
         return nullptr;
     void* address = shmat(segment->id, nullptr, 0);
-    if (address == reinterpret_cast<void*>(-1)) {
-        shmctl(segment->id, IPC_RMID, nullptr);
+    // Marked for removal before anything can wait: the system frees the segment once the last process
+    // attached to it lets go, also when this one is killed while the server has not answered yet. Linux
+    // still lets the server attach a segment so marked, by its id.
+    shmctl(segment->id, IPC_RMID, nullptr);
+    if (address == reinterpret_cast<void*>(-1))
         return nullptr;
-    }
     segment->address = static_cast<char*>(address);
     // A server on another machine refuses the segment, and only its answer tells. Writable for the
-    // server: the fence is its one write into the segment.
+    // server: the fence is its one write into the segment. The version goes in the same round trip.
     const xcb_shm_seg_t seg = xcb_generate_id(connection);
-    xcb_generic_error_t* refused = xcb_request_check(connection, xcb_shm_attach_checked(connection, seg, std::uint32_t(segment->id), 0));
-    // Both sides hold it now: the system frees it when the last of them lets go, also after a crash.
-    shmctl(segment->id, IPC_RMID, nullptr);
+    const xcb_void_cookie_t attached = xcb_shm_attach_checked(connection, seg, std::uint32_t(segment->id), 0);
+    const xcb_shm_query_version_cookie_t versionAsked = xcb_shm_query_version(connection);
+    xcb_generic_error_t* refused = xcb_request_check(connection, attached);
+    xcb_shm_query_version_reply_t* version = xcb_shm_query_version_reply(connection, versionAsked, nullptr);
+    const bool sharedPixmaps =
+        version != nullptr && version->shared_pixmaps && version->pixmap_format == XCB_IMAGE_FORMAT_Z_PIXMAP;
+    std::free(version);
     if (refused != nullptr) {
         std::free(refused);
         return nullptr;
