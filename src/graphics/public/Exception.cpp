@@ -16,11 +16,14 @@ std::string Format(const char* pattern, std::initializer_list<std::string> argum
     return result;
 }
 
-std::string ReportText(const std::string& message)
+bool TakesReportPeriod(std::string_view message) noexcept
 {
     // ASCII only, whatever locale the toolkit has set.
     const char last = message.empty() ? '\0' : message.back();
-    const bool letterOrDigit =
-        (last >= '0' && last <= '9') || (last >= 'A' && last <= 'Z') || (last >= 'a' && last <= 'z');
-    return letterOrDigit ? message + "." : message;
+    return (last >= '0' && last <= '9') || (last >= 'A' && last <= 'Z') || (last >= 'a' && last <= 'z');
+}
+
+std::string ReportText(const std::string& message)
+{
+    return TakesReportPeriod(message) ? message + "." : message;
 }

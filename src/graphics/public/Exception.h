@@ -3,6 +3,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 class Exception : public std::runtime_error {
 public:
@@ -27,3 +28,5 @@ std::string Format(const char* pattern, std::initializer_list<std::string> argum
 
 // The text the failure report shows for a message: a period is added after a final letter or digit.
 std::string ReportText(const std::string& message);
+// Whether ReportText adds the period; for a report that must not allocate.
+bool TakesReportPeriod(std::string_view message) noexcept;

@@ -2,6 +2,7 @@
 #include "Application.h"
 
 #include "CriticalBox.h"
+#include "Dispatch.h"
 #ifdef FRAMOLUX_HAVE_XCB
 #include "ConnectionLoss.h"
 #endif
@@ -123,14 +124,19 @@ TApplication::~TApplication()
 int TApplication::Execute(void (*entry)()) noexcept
 {
     try {
-        entry();
-        return 0;
-    } catch (const UnpaintableScreen& failure) {
-        ReportUnpaintableScreen(Title(), failure);
-    } catch (const std::bad_alloc&) {
-        ShowCriticalBox("Application Error", FailureText::OutOfMemory, nullptr);
+        try {
+            entry();
+            return 0;
+        } catch (const UnpaintableScreen& failure) {
+            ReportUnpaintableScreen(Title(), failure);
+        } catch (const std::bad_alloc&) {
+            ShowCriticalBox("Application Error", FailureText::OutOfMemory, nullptr);
+        } catch (const std::exception& failure) {
+            ShowCriticalBox("Application Error", failure.what(), nullptr);
+        }
     } catch (const std::exception& failure) {
-        ShowCriticalBox("Application Error", failure.what(), nullptr);
+        // The box itself failed, for want of memory most likely.
+        ReportLastResort(failure);
     }
     return 1;
 }
