@@ -6,18 +6,17 @@
 
 #include <X11/Xlib.h>
 
-#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <unistd.h>
 
 namespace {
 
 QtMessageHandler toolkitHandler = nullptr;
 
-// The toolkit's event reader reports a broken connection with this warning and then calls exit(1)
-// itself, on its own thread, before the layer's next request can notice.
+// The toolkit reports a broken connection with this warning and then calls exit(1) itself. Its event
+// reader thread only wakes the GUI thread, whose event dispatch finds the error and warns: this runs on
+// the GUI thread, as the ring's waits and Xlib's handler (called from the toolkit's Xlib calls) do.
 void EndOnToolkitsLossWarning(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
     if (type == QtWarningMsg && message.startsWith(QLatin1String("The X11 connection broke")))
@@ -35,12 +34,12 @@ int EndOnXlibIoError(Display*)
 
 void EndForLostConnection() noexcept
 {
-    static std::atomic_flag ending;
-    if (ending.test_and_set()) {
-        // Another thread is writing the line and ending the program.
-        for (;;)
-            pause();
-    }
+    // One thread: a second call comes from inside exit(), from a handler that met the dead connection
+    // again, and a second exit() would be undefined.
+    static bool ending = false;
+    if (ending)
+        std::_Exit(1);
+    ending = true;
     std::fputs(program_invocation_short_name, stderr);
     std::fputs(": the connection to the X server was lost\n", stderr);
     std::fflush(stderr);
