@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Wayland sessions under a headless weston: natively on Wayland an unattended run of 3 seconds animates
 # and exits with 0; with XWayland beside it the program prefers X11 and its shared-memory presentation,
-# while the user's choice of Wayland (QT_QPA_PLATFORM or -platform) still wins.
+# while the user's choice of Wayland (QT_QPA_PLATFORM or -platform) still wins. A compositor that has
+# died, or none where one is wanted, is one line and exit code 1, with the reason in the report too.
 source "$(dirname "$0")/harness.sh"
 
 wayland_end() {
@@ -70,4 +71,37 @@ wayland|wayland||--start --seconds 3 --report json|Wayland|toolkit
 xwayland|wayland x11||--start --seconds 3 --report json|X11|shared-memory
 xwayland|wayland x11|QT_QPA_PLATFORM=wayland|--start --seconds 3 --report json|Wayland|toolkit
 xwayland|wayland x11||-platform wayland --start --seconds 3 --report json|Wayland|toolkit
+EOF
+
+# weston killed leaves its socket behind: WAYLAND_DISPLAY then names a compositor that has gone.
+stop_pid "${WESTON_PID:-}"
+weston_start wayland
+kill -KILL "$WESTON_PID"
+# (the shell would say that its job was killed)
+{ wait "$WESTON_PID"; } 2>/dev/null || true
+WESTON_PID=""
+[ -S "$XDG_RUNTIME_DIR/$WESTON_SOCKET" ] || fail "killed weston left no socket behind"
+# what WAYLAND_DISPLAY names|the user's choice|the reason
+while IFS='|' read -r named choice reason; do
+  reason=${reason//RUNTIME/$XDG_RUNTIME_DIR}
+  reason=${reason//SOCKET/$WESTON_SOCKET}
+  folder=$(picture_folder "gone-$named-${choice//[^a-z]/}")
+  environment=()
+  [ "$named" = none ] || environment+=(WAYLAND_DISPLAY="$WESTON_SOCKET")
+  [ -z "$choice" ] || environment+=("$choice")
+  case_name="WAYLAND_DISPLAY ${named/none/unset}${choice:+, $choice}, no DISPLAY"
+  code=0
+  (cd "$folder" && exec env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u XDG_SESSION_TYPE "${environment[@]}" \
+    timeout 120 "$E2E_PROGRAM" --start --seconds 1 --report json --report-file report.json) </dev/null \
+    >"$folder/out" 2>"$folder/err" || code=$?
+  [ "$code" -eq 1 ] || { tail -n 20 "$folder/err" >&2; fail "$case_name: exit code $code, not 1"; }
+  [ "$(cat "$folder/err")" = "framolux: cannot open display: $reason" ] ||
+    fail "$case_name: stderr is \"$(head -c 2000 "$folder/err")\""
+  [ "$(json_field "$folder/report.json" failure)" = "cannot open display: $reason" ] ||
+    fail "$case_name: the report's failure is \"$(json_field "$folder/report.json" failure)\""
+  pass "$case_name: exit code 1, \"$reason\" said and reported"
+done <<'EOF'
+stale||no Wayland compositor answers at RUNTIME/SOCKET; DISPLAY is not set
+none|QT_QPA_PLATFORM=wayland|no Wayland compositor answers at RUNTIME/wayland-0
+stale|QT_QPA_PLATFORM=wayland-egl|no Wayland compositor answers at RUNTIME/SOCKET
 EOF

@@ -1,9 +1,16 @@
-// Tries the connection the toolkit's X11 platform would make, with the same choice of platform and display.
+// Tries the connections the toolkit's X11 and Wayland platforms would make, with the same choice of
+// platform and display, and looks for their plugins as the toolkit would.
 #include "DisplayProbe.h"
+
+#include "PlatformPlugins.h"
 
 #ifdef FRAMOLUX_HAVE_XCB
 #include <xcb/xcb.h>
 #endif
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -68,25 +75,64 @@ std::optional<std::string> XServerUnavailable(const std::vector<std::string>& ar
     return std::nullopt;
 }
 
+// Why no Wayland compositor can be reached where the toolkit's Wayland client library would reach one:
+// the socket that WAYLAND_DISPLAY names, wayland-0 where it names none, as an absolute path or inside
+// XDG_RUNTIME_DIR.
+std::optional<std::string> CompositorUnavailable()
+{
+    // A connection handed over by its descriptor is the toolkit's to use: trying it would use it up.
+    if (!Environment("WAYLAND_SOCKET").empty())
+        return std::nullopt;
+    std::string path = Environment("WAYLAND_DISPLAY");
+    if (path.empty())
+        path = "wayland-0";
+    if (!path.starts_with('/')) {
+        const std::string runtime = Environment("XDG_RUNTIME_DIR");
+        if (runtime.empty())
+            return "XDG_RUNTIME_DIR is not set, where the Wayland socket " + path + " would be";
+        path = runtime + "/" + path;
+    }
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (path.size() >= sizeof address.sun_path)
+        return "the Wayland socket's path is too long: " + path;
+    std::copy(path.begin(), path.end(), address.sun_path);
+    const int socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const bool answers = socket >= 0 && connect(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    if (socket >= 0)
+        close(socket);
+    if (!answers)
+        return "no Wayland compositor answers at " + path;
+    return std::nullopt;
+}
+
+// Why the toolkit cannot start on the platform, or nothing where it can, or where the platform is not one
+// this can judge.
+std::optional<std::string> PlatformUnavailable(const std::string& platform, const std::vector<std::string>& arguments)
+{
+    // wayland-egl and the like are the Wayland platform too.
+    const bool wayland = platform.starts_with("wayland");
+    // offscreen, vnc and the like need no display; others are the toolkit's to judge.
+    if (!wayland && platform != "xcb")
+        return std::nullopt;
+    const std::string pluginPath =
+        ToolkitValue(arguments, "platformpluginpath").value_or(Environment("QT_QPA_PLATFORM_PLUGIN_PATH"));
+    if (!HasPlatformPlugin(PlatformPluginFolders(pluginPath), platform))
+        return "the Qt platform plugin \"" + platform + "\" is not installed";
+    return wayland ? CompositorUnavailable() : XServerUnavailable(arguments);
+}
+
 } // namespace
 
 std::optional<std::string> DisplayUnavailable(const std::vector<std::string>& toolkitArguments)
 {
-    std::optional<std::string> reason;
+    // The toolkit goes on to the next platform where one fails: each failure is part of the reason.
+    std::optional<std::string> reasons;
     for (const std::string& platform : PlatformCandidates(toolkitArguments)) {
-        if (platform == "wayland") {
-            // The toolkit's Wayland platform reaches the compositor named here; it is not tried here.
-            if (!Environment("WAYLAND_DISPLAY").empty())
-                return std::nullopt;
-            reason = "WAYLAND_DISPLAY is not set";
-        } else if (platform == "xcb") {
-            reason = XServerUnavailable(toolkitArguments);
-            if (!reason)
-                return std::nullopt;
-        } else {
-            // offscreen, vnc and the like need no display; others are the toolkit's to judge.
+        const std::optional<std::string> reason = PlatformUnavailable(platform, toolkitArguments);
+        if (!reason)
             return std::nullopt;
-        }
+        reasons = reasons ? *reasons + "; " + *reason : *reason;
     }
-    return reason;
+    return reasons;
 }
