@@ -15,8 +15,11 @@
 #ifdef FRAMOLUX_HAVE_XCB
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <utility>
+#include <vector>
 #endif
 
 namespace {
@@ -37,6 +40,75 @@ int BitsPerPixel(const xcb_setup_t* setup, std::uint8_t depth)
     return 0;
 }
 
+template <typename Reply>
+using ReplyPointer = std::unique_ptr<Reply, decltype(&std::free)>;
+
+template <typename Reply>
+ReplyPointer<Reply> Owned(Reply* reply)
+{
+    return ReplyPointer<Reply>(reply, &std::free);
+}
+
+// While it lives, the server carries out this connection's requests alone: no other client can map,
+// move or restack a window between the look at the stacking and the read.
+class ServerGrab {
+public:
+    explicit ServerGrab(xcb_connection_t* connection) : connection_(connection) { xcb_grab_server(connection_); }
+    ~ServerGrab()
+    {
+        xcb_ungrab_server(connection_);
+        xcb_flush(connection_);
+    }
+    ServerGrab(const ServerGrab&) = delete;
+    ServerGrab& operator=(const ServerGrab&) = delete;
+
+private:
+    xcb_connection_t* connection_;
+};
+
+bool Overlap(const QRect& area, const xcb_get_geometry_reply_t& sibling)
+{
+    const int border = 2 * sibling.border_width;
+    return area.intersects(QRect(sibling.x, sibling.y, sibling.width + border, sibling.height + border));
+}
+
+// Whether a window that is not the area's own stacks over part of it (the area in the window's
+// coordinates): the server's pixels there are undefined. At each step up to the root, the siblings
+// stacked above the window or its ancestor are looked at; the root's children are the top-level
+// windows, other clients' among them. A shaped window counts by its bounding box, and under a
+// compositing manager, whose windows keep their pixels, an overlapping one counts all the same.
+bool CoveredByAnotherWindow(xcb_connection_t* connection, xcb_window_t window, QRect area)
+{
+    auto tree = Owned(xcb_query_tree_reply(connection, xcb_query_tree(connection, window), nullptr));
+    while (tree != nullptr && tree->parent != XCB_NONE) {
+        const xcb_window_t parent = tree->parent;
+        const auto place = Owned(xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr));
+        tree = Owned(xcb_query_tree_reply(connection, xcb_query_tree(connection, parent), nullptr));
+        if (place == nullptr || tree == nullptr)
+            return false;
+        area.translate(place->x + place->border_width, place->y + place->border_width);
+        // Bottom to top: the windows after this one are above it. Their questions go out together.
+        const xcb_window_t* children = xcb_query_tree_children(tree.get());
+        const xcb_window_t* end = children + xcb_query_tree_children_length(tree.get());
+        std::vector<std::pair<xcb_get_window_attributes_cookie_t, xcb_get_geometry_cookie_t>> above;
+        const xcb_window_t* self = std::find(children, end, window);
+        for (const xcb_window_t* sibling = self == end ? end : self + 1; sibling != end; ++sibling)
+            above.emplace_back(xcb_get_window_attributes(connection, *sibling), xcb_get_geometry(connection, *sibling));
+        bool covered = false;
+        for (const auto& [attributesAsked, geometryAsked] : above) {
+            const auto attributes = Owned(xcb_get_window_attributes_reply(connection, attributesAsked, nullptr));
+            const auto geometry = Owned(xcb_get_geometry_reply(connection, geometryAsked, nullptr));
+            covered = covered || (attributes != nullptr && geometry != nullptr &&
+                                  attributes->map_state == XCB_MAP_STATE_VIEWABLE &&
+                                  attributes->_class == XCB_WINDOW_CLASS_INPUT_OUTPUT && Overlap(area, *geometry));
+        }
+        if (covered)
+            return true;
+        window = parent;
+    }
+    return false;
+}
+
 ClientAreaPixels ReadFromXServer(xcb_connection_t* connection, FormWindow& window)
 {
     // Every put of the last frame is queued on this connection before the request, so the server has
@@ -48,13 +120,15 @@ ClientAreaPixels ReadFromXServer(xcb_connection_t* connection, FormWindow& windo
         return {{}, "the client area has no X window"};
     const QPoint origin = native == &view ? QPoint() : view.mapTo(native, QPoint());
     const auto width = std::uint16_t(view.width()), height = std::uint16_t(view.height());
+    const ServerGrab grab(connection);
+    if (CoveredByAnotherWindow(connection, xcb_window_t(native->winId()), QRect(origin, view.size())))
+        return {{}, "the window is covered by another window"};
     xcb_generic_error_t* error = nullptr;
-    const std::unique_ptr<xcb_get_image_reply_t, decltype(&std::free)> image(
+    const auto image = Owned(
         xcb_get_image_reply(connection,
                             xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, xcb_drawable_t(native->winId()),
                                           std::int16_t(origin.x()), std::int16_t(origin.y()), width, height, ~0u),
-                            &error),
-        &std::free);
+                            &error));
     if (image == nullptr) {
         const int code = error != nullptr ? error->error_code : 0;
         std::free(error);
