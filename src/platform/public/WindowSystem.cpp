@@ -121,8 +121,6 @@ ClientAreaPixels ReadFromXServer(xcb_connection_t* connection, FormWindow& windo
     const QPoint origin = native == &view ? QPoint() : view.mapTo(native, QPoint());
     const auto width = std::uint16_t(view.width()), height = std::uint16_t(view.height());
     const ServerGrab grab(connection);
-    if (CoveredByAnotherWindow(connection, xcb_window_t(native->winId()), QRect(origin, view.size())))
-        return {{}, "the window is covered by another window"};
     xcb_generic_error_t* error = nullptr;
     const auto image = Owned(
         xcb_get_image_reply(connection,
@@ -136,6 +134,9 @@ ClientAreaPixels ReadFromXServer(xcb_connection_t* connection, FormWindow& windo
         return {{}, code == 8 ? "the window is not viewable or not wholly on the screen"
                               : "the X server refused to read the window back (error " + std::to_string(code) + ")"};
     }
+    // Asked after the read, which says first why a window that is not on the screen cannot be read.
+    if (CoveredByAnotherWindow(connection, xcb_window_t(native->winId()), QRect(origin, view.size())))
+        return {{}, "the window is covered by another window"};
     const xcb_setup_t* setup = xcb_get_setup(connection);
     const int bits = BitsPerPixel(setup, image->depth);
     if ((image->depth != 24 && image->depth != 32) || bits != 32 || setup->image_byte_order != XCB_IMAGE_ORDER_LSB_FIRST)
