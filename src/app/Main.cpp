@@ -2,14 +2,16 @@
 // the event loop, as the options ask.
 #include "CommandLine.h"
 #include "DisplayProbe.h"
+#include "ErrorLine.h"
 #include "PictureFolder.h"
 #include "PlatformPreference.h"
+#include "ReportDestination.h"
 #include "RunReport.h"
+#include "StandardDescriptors.h"
 #include "UnattendedRun.h"
 #include "Unit1.h"
 
-#include <cstring>
-#include <iostream>
+#include <csignal>
 #include <span>
 #include <system_error>
 
@@ -24,28 +26,38 @@ std::vector<char*> ArgumentVector(std::vector<std::string>& arguments)
     return vector;
 }
 
+// Text for the standard output, such as the usage: exit code 0 once it went out whole, else 1.
+int Print(const std::string& text)
+{
+    const std::string problem = WriteStandardOutput(text);
+    if (problem.empty())
+        return ExitDone;
+    SayError(problem);
+    return ExitFailure;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
+    const ClosedStandardDescriptors closed = OpenClosedStandardDescriptors();
+    // A reader that goes away is a write that fails, said and counted, not a signal that ends the
+    // program in silence.
+    std::signal(SIGPIPE, SIG_IGN);
     CommandLine commandLine = ParseCommandLine(std::span<const char* const>(argv, std::size_t(argc)));
     if (!commandLine.error.empty()) {
-        std::cerr << "framolux: " << commandLine.error << "; try 'framolux --help'" << std::endl;
+        SayError(commandLine.error + "; try 'framolux --help'");
         return ExitUsage;
     }
     const Options& options = commandLine.options;
-    if (options.help) {
-        std::cout << UsageText();
-        return ExitDone;
-    }
-    if (options.version) {
-        std::cout << "framolux " << FRAMOLUX_VERSION << std::endl;
-        return ExitDone;
-    }
+    if (options.help)
+        return Print(UsageText());
+    if (options.version)
+        return Print(std::string("framolux ") + FRAMOLUX_VERSION + "\n");
 
-    UnattendedRun run(options);
+    UnattendedRun run(options, closed.output);
     if (!run.OutputProblem().empty()) {
-        std::cerr << "framolux: " << run.OutputProblem() << std::endl;
+        SayError(run.OutputProblem());
         return ExitFailure;
     }
     PreferX11OverWayland();

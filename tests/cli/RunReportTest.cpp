@@ -16,7 +16,7 @@ struct StatisticsCase {
 TEST(RunReport, TickStatistics)
 {
     const StatisticsCase cases[] = {
-        {"no ticks", {}, {0, 0, 0, 0, 0}},
+        {"no ticks: nothing but the count is known", {}, {0, std::nullopt, std::nullopt, std::nullopt, std::nullopt}},
         {"one tick", {370}, {1, 370, 370, 370, 370}},
         {"even count: the mean of the middle two", {40, 10, 30, 20}, {4, 25, 10, 40, 10}},
         {"odd count, unsorted", {50, 10, 40, 20, 30}, {5, 30, 10, 50, 10}},
@@ -62,12 +62,13 @@ TEST(RunReport, ExitCode)
     }
 }
 
-// A run of 2.5 s with four ticks, a validation that found two pixels, and a window system whose name
-// needs quoting in both JSON and CSV.
+// A run of 2.5 s with four ticks, the first spanning the start, a validation that found two pixels, and a
+// window system whose name needs quoting in both JSON and CSV.
 RunReport FixedRun()
 {
     RunReport report;
     report.ticks = {1230, 4560, 4570, 4580};
+    report.leadingTicks = 1;
     report.frames = 10000;
     report.elapsedSeconds = 2.5;
     report.cpuUserSeconds = 1.25;
@@ -75,10 +76,7 @@ RunReport FixedRun()
     report.sprite = "large";
     report.keyed = false;
     report.presentation = "shared memory";
-    report.windowSystem = "X11 \"Test\", Inc. 42";
-    report.screenWidth = 1280;
-    report.screenHeight = 1024;
-    report.screenDepth = 24;
+    report.screen = ScreenFacts{"X11 \"Test\", Inc. 42", 1280, 1024, 24};
     report.version = "1.0.0";
     report.validation.outcome = ValidationOutcome::Mismatch;
     report.validation.difference = {2, PixelDifference{7, 3, 0xFF0000FF, 0xFFF0F0F0}};
@@ -104,11 +102,11 @@ TEST(RunReport, JsonGolden)
   "frames": 10000,
   "elapsed_seconds": 2.500000,
   "fps": 4000.0,
-  "tick_count": 4,
-  "tick_median": 4565.0,
-  "tick_min": 1230,
+  "tick_count": 3,
+  "tick_median": 4570.0,
+  "tick_min": 4560,
   "tick_max": 4580,
-  "tick_p5": 1230,
+  "tick_p5": 4560,
   "cpu_user_seconds": 1.250,
   "cpu_system_seconds": 0.062,
   "sprite": "large",
@@ -142,7 +140,7 @@ TEST(RunReport, CsvGolden)
     EXPECT_EQ(Written(ReportFormat::Csv, FixedRun()),
               header + "tick,1,1230" + empty + "\ntick,2,4560" + empty + "\ntick,3,4570" + empty + "\ntick,4,4580" +
                   empty +
-                  "\nsummary,,,1.0.0,3,,10000,2.500000,4000.0,4,4565.0,1230,4580,1230,1.250,0.062,large,false,1,"
+                  "\nsummary,,,1.0.0,3,,10000,2.500000,4000.0,3,4570.0,4560,4580,4560,1.250,0.062,large,false,1,"
                   "shared memory,\"X11 \"\"Test\"\", Inc. 42\",1280,1024,24,mismatch,,2,7,3,#0000ff,#f0f0f0\n");
 }
 
@@ -155,7 +153,7 @@ tick 4: 4580 FPS
 frames: 10000
 elapsed: 2.500000 s
 fps: 4000.0
-ticks: 4 (median 4565.0, min 1230, max 4580, 5th percentile 1230)
+ticks: 3 (median 4570.0, min 4560, max 4580, 5th percentile 4560)
 cpu: user 1.250 s, system 0.062 s
 sprite: large, opaque
 batch: 1

@@ -1,6 +1,8 @@
 // The options table and the parser: an option is one row; the toolkit's own options pass through.
 #include "CommandLine.h"
 
+#include "ErrorLine.h"
+
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -10,13 +12,11 @@
 
 namespace {
 
-// An empty result is success; otherwise the reason the value is bad.
-using Apply = std::string (*)(Options& options, std::string_view value);
+// False where the value is not one the option takes.
+using Apply = bool (*)(Options& options, std::string_view value);
 
 struct ProgramOption {
-    std::string_view name;
-    std::string_view valueName; // empty for a switch
-    std::string_view help;
+    OptionDescription description;
     Apply apply;
 };
 
@@ -28,95 +28,104 @@ bool ParseNumber(std::string_view text, Number& number)
     return error == std::errc{} && end == text.data() + text.size();
 }
 
-std::string ApplySeconds(Options& options, std::string_view value)
+// The ranges below are the parsers' own: each row's range text says what its parser takes.
+constexpr double kLeastSeconds = 0.001;
+// The deadline is a timer of whole milliseconds that the toolkit holds as a signed 32-bit count.
+constexpr double kMostSeconds = std::numeric_limits<std::int32_t>::max() / 1000.0;
+constexpr int kMostBatch = 1000;
+
+bool ApplySeconds(Options& options, std::string_view value)
 {
-    // The deadline is a timer of whole milliseconds that the toolkit holds as a signed 32-bit count.
-    constexpr double longest = std::numeric_limits<std::int32_t>::max() / 1000.0;
     double seconds = 0;
-    if (!ParseNumber(value, seconds) || !std::isfinite(seconds) || seconds < 0.001 || seconds > longest)
-        return "a number of seconds from 0.001 to 2147483";
+    if (!ParseNumber(value, seconds) || !std::isfinite(seconds) || seconds < kLeastSeconds || seconds > kMostSeconds)
+        return false;
     options.seconds = seconds;
-    return {};
+    return true;
 }
 
-std::string ApplyFrames(Options& options, std::string_view value)
+bool ApplyFrames(Options& options, std::string_view value)
 {
     std::int64_t frames = 0;
     if (!ParseNumber(value, frames) || frames < 1)
-        return "a whole number of at least 1";
+        return false;
     options.frames = frames;
-    return {};
+    return true;
 }
 
-std::string ApplyBatch(Options& options, std::string_view value)
+bool ApplyBatch(Options& options, std::string_view value)
 {
-    constexpr int most = 1000;
     int batch = 0;
-    if (!ParseNumber(value, batch) || batch < 1 || batch > most)
-        return "a whole number from 1 to 1000";
+    if (!ParseNumber(value, batch) || batch < 1 || batch > kMostBatch)
+        return false;
     options.batch = batch;
-    return {};
+    return true;
 }
 
-std::string ApplySprite(Options& options, std::string_view value)
+bool ApplySprite(Options& options, std::string_view value)
 {
     for (const SpriteSize size : {SpriteSize::Small, SpriteSize::Normal, SpriteSize::Large})
         if (value == SpriteSizeName(size)) {
             options.sprite = size;
-            return {};
+            return true;
         }
-    return "small, normal or large";
+    return false;
 }
 
-std::string ApplyReport(Options& options, std::string_view value)
+bool ApplyReport(Options& options, std::string_view value)
 {
     constexpr std::array<std::pair<std::string_view, ReportFormat>, 3> formats{
         {{"text", ReportFormat::Text}, {"json", ReportFormat::Json}, {"csv", ReportFormat::Csv}}};
     for (const auto& [name, format] : formats)
         if (value == name) {
             options.report = format;
-            return {};
+            return true;
         }
-    return "text, json or csv";
+    return false;
 }
 
 template <bool Options::*Flag>
-std::string SetFlag(Options& options, std::string_view)
+bool SetFlag(Options& options, std::string_view)
 {
     options.*Flag = true;
-    return {};
+    return true;
 }
 
 template <std::optional<std::string> Options::*Path>
-std::string SetPath(Options& options, std::string_view value)
+bool SetPath(Options& options, std::string_view value)
 {
     if (value.empty())
-        return "a path";
+        return false;
     options.*Path = std::string(value);
-    return {};
+    return true;
 }
 
 constexpr std::array kProgramOptions{
-    ProgramOption{"--help", "", "show this help and exit",
-                  SetFlag<&Options::help>},
-    ProgramOption{"--version", "", "show the name and version and exit",
-                  SetFlag<&Options::version>},
-    ProgramOption{"--start", "", "start the animation once the window shows, as a click would",
+    ProgramOption{{"--help", "-h", "", "", "show this help and exit"}, SetFlag<&Options::help>},
+    ProgramOption{{"--version", "", "", "", "show the name and version and exit"}, SetFlag<&Options::version>},
+    ProgramOption{{"--start", "", "", "", "start the animation once the window shows, as a click would"},
                   SetFlag<&Options::start>},
-    ProgramOption{"--sprite", "SIZE", "small, normal or large: chosen as the menu chooses it, which starts the animation",
+    ProgramOption{{"--sprite", "", "SIZE", "small, normal or large",
+                   "choose the sprite once the window shows, as the menu chooses it, which starts the animation"},
                   ApplySprite},
-    ProgramOption{"--opaque", "", "transparency off, as the menu item switches it",
+    ProgramOption{{"--opaque", "", "", "", "transparency off, as the menu item switches it"},
                   SetFlag<&Options::opaque>},
-    ProgramOption{"--seconds", "S", "end the run S seconds after the window shows, as Return would", ApplySeconds},
-    ProgramOption{"--frames", "N", "end the run after N frames, as Return would", ApplyFrames},
-    ProgramOption{"--batch", "N", "send the frames to the window system N at a time, and at the latest 1 ms after the "
-                                  "first unsent one (input is read at least every 1 ms)", ApplyBatch},
-    ProgramOption{"--pictures", "DIR", "read the four pictures from DIR",
-                  SetPath<&Options::pictures>},
-    ProgramOption{"--report", "FORMAT", "text, json or csv: the results' format (text unless given)", ApplyReport},
-    ProgramOption{"--report-file", "FILE", "write the results to FILE instead of the standard output",
+    ProgramOption{{"--seconds", "", "S", "a number of seconds from 0.001 to 2147483",
+                   "end the run S seconds after the window shows, as Return would"},
+                  ApplySeconds},
+    ProgramOption{{"--frames", "", "N", "a whole number of at least 1", "end the run after N frames, as Return would"},
+                  ApplyFrames},
+    ProgramOption{{"--batch", "", "N", "a whole number from 1 to 1000",
+                   "send the frames to the window system N at a time, and at the latest 1 ms after the first "
+                   "unsent one (1, the default, sends each frame as it ends)"},
+                  ApplyBatch},
+    ProgramOption{{"--pictures", "", "DIR", "a path", "read the four pictures from DIR"}, SetPath<&Options::pictures>},
+    ProgramOption{{"--report", "", "FORMAT", "text, json or csv", "the results' format (text unless given)"},
+                  ApplyReport},
+    ProgramOption{{"--report-file", "", "FILE", "a path",
+                   "write the results to FILE, replaced whole at the end, instead of the standard output"},
                   SetPath<&Options::reportFile>},
-    ProgramOption{"--validate", "", "at the end, read the window back and compare it with the expected scene",
+    ProgramOption{{"--validate", "", "", "",
+                   "at the end, read the window back and compare it with the expected scene"},
                   SetFlag<&Options::validate>},
 };
 
@@ -140,7 +149,7 @@ constexpr std::array kToolkitOptions{
 const ProgramOption* FindProgramOption(std::string_view name)
 {
     for (const ProgramOption& option : kProgramOptions)
-        if (option.name == name)
+        if (option.description.name == name || (!option.description.shortName.empty() && option.description.shortName == name))
             return &option;
     return nullptr;
 }
@@ -153,14 +162,17 @@ const ToolkitOption* FindToolkitOption(std::string_view name)
     return nullptr;
 }
 
-// Appended piece by piece: GCC 12 at -O3 takes "'" + std::string(...) for an overlapping copy
-// (-Wrestrict, a false alarm that warnings as errors would turn into a failed release build).
-std::string Quoted(std::string_view text)
+// Words of the text, for filling lines.
+std::vector<std::string_view> Words(std::string_view text)
 {
-    std::string quoted(1, '\'');
-    quoted.append(text);
-    quoted += '\'';
-    return quoted;
+    std::vector<std::string_view> words;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t end = std::min(text.find(' ', at), text.size());
+        if (end > at)
+            words.push_back(text.substr(at, end - at));
+        at = end + 1;
+    }
+    return words;
 }
 
 } // namespace
@@ -190,22 +202,24 @@ CommandLine ParseCommandLine(std::span<const char* const> arguments)
         const bool inlineValue = equals != std::string_view::npos;
         const bool hasNext = i + 1 < arguments.size();
 
-        if (const ProgramOption* option = FindProgramOption(name)) {
-            if (option->valueName.empty()) {
+        if (const ProgramOption* found = FindProgramOption(name)) {
+            const OptionDescription& option = found->description;
+            if (option.valueName.empty()) {
                 if (inlineValue) {
                     result.error = "option " + Quoted(name) + " takes no value";
                     return result;
                 }
-                option->apply(result.options, {});
+                found->apply(result.options, {});
                 continue;
             }
             if (!inlineValue && !hasNext) {
-                result.error = "option " + Quoted(name) + " needs a value (" + std::string(option->valueName) + ")";
+                result.error = "option " + Quoted(name) + " needs a value (" + std::string(option.valueName) + ")";
                 return result;
             }
             const std::string_view value = inlineValue ? argument.substr(equals + 1) : std::string_view(arguments[++i]);
-            if (const std::string wanted = option->apply(result.options, value); !wanted.empty()) {
-                result.error = "bad value " + Quoted(value) + " for " + std::string(name) + ": " + wanted;
+            if (!found->apply(result.options, value)) {
+                result.error = "bad value " + Quoted(value) + " for " + std::string(option.name) + ": " +
+                               std::string(option.range);
                 return result;
             }
             continue;
@@ -230,21 +244,62 @@ CommandLine ParseCommandLine(std::span<const char* const> arguments)
     return result;
 }
 
+std::vector<OptionDescription> ProgramOptionDescriptions()
+{
+    std::vector<OptionDescription> descriptions;
+    for (const ProgramOption& option : kProgramOptions)
+        descriptions.push_back(option.description);
+    return descriptions;
+}
+
 std::string UsageText()
 {
+    constexpr std::size_t kColumns = 80, kHelpColumn = 24;
     std::ostringstream text;
     text << "Usage: framolux [OPTION]... [TOOLKIT OPTION]...\n"
             "A desktop graphics benchmark: a colour-keyed sprite bounces over a backdrop picture.\n"
-            "Without options: a click starts the animation, the caption shows the frames per second,\n"
-            "Return ends the program.\n\n";
-    for (const ProgramOption& option : kProgramOptions) {
-        std::string left(option.name);
+            "Without options: a click starts the animation, the caption shows the frames per\n"
+            "second, Return ends the program.\n\n";
+    for (const ProgramOption& row : kProgramOptions) {
+        const OptionDescription& option = row.description;
+        std::string line = "  ";
+        if (!option.shortName.empty())
+            line.append(option.shortName).append(", ");
+        line.append(option.name);
         if (!option.valueName.empty())
-            left.append(" ").append(option.valueName);
-        text << "  " << left << std::string(left.size() < 20 ? 20 - left.size() : 1, ' ') << option.help << "\n";
+            line.append(" ").append(option.valueName);
+        std::string help(option.help);
+        if (!option.range.empty())
+            help.append("; ").append(option.valueName).append(": ").append(option.range);
+        // The help fills the lines from its column on; a long option name starts it on the next line.
+        if (line.size() + 1 > kHelpColumn) {
+            text << line << "\n";
+            line.clear();
+        }
+        line.resize(kHelpColumn, ' ');
+        bool lineEmpty = true;
+        for (const std::string_view word : Words(help)) {
+            if (!lineEmpty && line.size() + 1 + word.size() > kColumns) {
+                text << line << "\n";
+                line.assign(kHelpColumn, ' ');
+                lineEmpty = true;
+            }
+            if (!lineEmpty)
+                line += ' ';
+            line.append(word);
+            lineEmpty = false;
+        }
+        text << line << "\n";
     }
-    text << "\nThe toolkit's own options, such as -platform NAME and -display DISPLAY, are passed on to it.\n"
-            "Exit status: 0 done, 1 failure, 2 bad command line, 3 validation found a difference,\n"
-            "4 validation impossible here.\n";
+    text << "\nThe toolkit's own options, such as -platform NAME and -display DISPLAY, are passed\n"
+            "on to it.\n\n"
+            "Any of --start, --seconds, --frames, --report, --report-file and --validate runs\n"
+            "unattended: the results are written at the end, also after a failure, a lost\n"
+            "display or SIGINT, SIGTERM or SIGHUP, which end the run as Return would. They are\n"
+            "not written after a bad command line, for a report that cannot go where it is\n"
+            "sent, or when the program is killed.\n\n"
+            "Exit status: 0 done, 1 failure (the report could not be written, among others),\n"
+            "2 bad command line, 3 validation found a difference, 4 validation impossible here,\n"
+            "128+N ended by signal N.\n";
     return text.str();
 }

@@ -5,6 +5,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 enum class SpriteSize { Small, Normal, Large };
@@ -42,7 +43,19 @@ struct CommandLine {
 
 CommandLine ParseCommandLine(std::span<const char* const> arguments);
 
-// The usage text of --help, one line per option.
+// One of the program's options as the parser, --help and the manual know it.
+struct OptionDescription {
+    std::string_view name;      // "--frames"
+    std::string_view shortName; // "-h", or empty
+    std::string_view valueName; // "N", empty for a switch
+    std::string_view range;     // the values it takes, as a bad value is told: "a whole number of at least 1"
+    std::string_view help;
+};
+
+// The options in the order --help lists them.
+std::vector<OptionDescription> ProgramOptionDescriptions();
+
+// The usage text of --help, each option with the values it takes, in 80 columns.
 std::string UsageText();
 
 const char* SpriteSizeName(SpriteSize size);

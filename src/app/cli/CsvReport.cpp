@@ -1,10 +1,12 @@
-// The results as CSV: one header, a row per tick as it comes, a summary row at the end.
+// The results as CSV in UTF-8: one header, a row per tick as it comes, a summary row at the end.
 #include "ReportWriter.h"
+#include "Utf8.h"
 
 namespace {
 
-std::string CsvField(const std::string& text)
+std::string CsvField(const std::string& field)
 {
+    const std::string text = ValidUtf8(field);
     if (text.find_first_of(",\"\n\r") == std::string::npos)
         return text;
     std::string quoted = "\"";

@@ -1,30 +1,8 @@
 // The results as one JSON object per run, written when the run ends.
+#include "JsonText.h"
 #include "ReportWriter.h"
 
 namespace {
-
-std::string JsonString(const std::string& text)
-{
-    std::string quoted = "\"";
-    for (const char c : text) {
-        switch (c) {
-        case '"': quoted += "\\\""; break;
-        case '\\': quoted += "\\\\"; break;
-        case '\n': quoted += "\\n"; break;
-        case '\t': quoted += "\\t"; break;
-        default:
-            if (static_cast<unsigned char>(c) < 0x20) {
-                constexpr char hex[] = "0123456789abcdef";
-                quoted += "\\u00";
-                quoted += hex[(c >> 4) & 0xF];
-                quoted += hex[c & 0xF];
-            } else {
-                quoted += c;
-            }
-        }
-    }
-    return quoted + "\"";
-}
 
 class JsonReport final : public ReportWriter {
 public:

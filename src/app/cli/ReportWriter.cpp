@@ -35,39 +35,55 @@ const char* ValidationWord(ValidationOutcome outcome)
 
 std::vector<SummaryField> SummaryFields(const RunReport& report)
 {
-    const auto number = [](auto value) { return std::optional<std::string>(std::to_string(value)); };
-    const TickStatistics ticks = SummarizeTicks(report.ticks);
+    using Value = std::optional<std::string>;
+    const auto number = [](const auto& value) -> Value {
+        if (!value)
+            return std::nullopt;
+        return std::to_string(*value);
+    };
+    const auto fixed = [](const std::optional<double>& value, int digits) -> Value {
+        if (!value)
+            return std::nullopt;
+        return Fixed(*value, digits);
+    };
+    const auto screen = [&](auto member) -> Value {
+        if (!report.screen)
+            return std::nullopt;
+        return std::to_string((*report.screen).*member);
+    };
+    const TickStatistics ticks = SummarizeTicks(report.MeasuredTicks());
     const Validation& validation = report.validation;
     const bool validated = validation.outcome != ValidationOutcome::NotRequested;
     const auto& first = validation.difference.first;
     const bool mismatch = validation.outcome == ValidationOutcome::Mismatch;
-    const auto ifFirst = [&](auto value) { return mismatch && first ? std::optional<std::string>(value()) : std::nullopt; };
+    const auto ifFirst = [&](auto value) { return mismatch && first ? Value(value()) : std::nullopt; };
     return {
         {"version", report.version, true},
-        {"exit_code", number(report.Exit()), false},
+        {"exit_code", std::to_string(report.Exit()), false},
         {"failure", report.failure, true},
-        {"frames", number(report.frames), false},
-        {"elapsed_seconds", Fixed(report.elapsedSeconds, 6), false},
-        {"fps", Fixed(report.FramesPerSecond(), 1), false},
-        {"tick_count", number(ticks.count), false},
-        {"tick_median", Fixed(ticks.median, 1), false},
+        {"frames", std::to_string(report.frames), false},
+        {"elapsed_seconds", fixed(report.elapsedSeconds, 6), false},
+        {"fps", fixed(report.FramesPerSecond(), 1), false},
+        {"tick_count", std::to_string(ticks.count), false},
+        {"tick_median", fixed(ticks.median, 1), false},
         {"tick_min", number(ticks.min), false},
         {"tick_max", number(ticks.max), false},
         {"tick_p5", number(ticks.percentile5), false},
         {"cpu_user_seconds", Fixed(report.cpuUserSeconds, 3), false},
         {"cpu_system_seconds", Fixed(report.cpuSystemSeconds, 3), false},
         {"sprite", report.sprite, true},
-        {"keyed", std::string(report.keyed ? "true" : "false"), false},
-        {"batch", number(report.batch), false},
+        {"keyed", report.keyed ? Value(*report.keyed ? "true" : "false") : std::nullopt, false},
+        {"batch", std::to_string(report.batch), false},
         {"presentation", report.presentation, true},
-        {"window_system", report.windowSystem, true},
-        {"screen_width", number(report.screenWidth), false},
-        {"screen_height", number(report.screenHeight), false},
-        {"screen_depth", number(report.screenDepth), false},
-        {"validation", validated ? std::optional<std::string>(ValidationWord(validation.outcome)) : std::nullopt, true},
+        {"window_system", report.screen ? Value(report.screen->windowSystem) : std::nullopt, true},
+        {"screen_width", screen(&ScreenFacts::width), false},
+        {"screen_height", screen(&ScreenFacts::height), false},
+        {"screen_depth", screen(&ScreenFacts::depth), false},
+        {"validation", validated ? Value(ValidationWord(validation.outcome)) : std::nullopt, true},
         {"validation_reason",
-         validation.outcome == ValidationOutcome::Impossible ? std::optional(validation.reason) : std::nullopt, true},
-        {"differing_pixels", mismatch ? number(validation.difference.differingPixels) : std::nullopt, false},
+         validation.outcome == ValidationOutcome::Impossible ? Value(validation.reason) : std::nullopt, true},
+        {"differing_pixels", mismatch ? Value(std::to_string(validation.difference.differingPixels)) : std::nullopt,
+         false},
         {"first_x", ifFirst([&] { return std::to_string(first->x); }), false},
         {"first_y", ifFirst([&] { return std::to_string(first->y); }), false},
         {"first_actual", ifFirst([&] { return HexColour(first->actual); }), true},

@@ -36,7 +36,7 @@ struct SummaryField {
     bool text; // a string (quoted in JSON), not a number or a truth value
 };
 
-// The summary's figures in their order; the README documents each.
+// The summary's figures in their order; the README and the manual document each.
 std::vector<SummaryField> SummaryFields(const RunReport& report);
 
 // A number with that many digits after the point, as every format writes it.

@@ -20,13 +20,22 @@ TickStatistics SummarizeTicks(std::span<const std::int64_t> ticks)
     return statistics;
 }
 
-double RunReport::FramesPerSecond() const
+std::span<const std::int64_t> RunReport::MeasuredTicks() const
 {
-    return elapsedSeconds > 0 ? double(frames) / elapsedSeconds : 0;
+    return std::span(ticks).subspan(std::min(leadingTicks, ticks.size()));
+}
+
+std::optional<double> RunReport::FramesPerSecond() const
+{
+    if (!elapsedSeconds || *elapsedSeconds <= 0)
+        return std::nullopt;
+    return double(frames) / *elapsedSeconds;
 }
 
 int RunReport::Exit() const
 {
+    if (signal != 0)
+        return ExitSignalBase + signal;
     if (failure)
         return ExitFailure;
     switch (validation.outcome) {

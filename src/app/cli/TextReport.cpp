@@ -3,6 +3,13 @@
 
 namespace {
 
+constexpr const char* kUnknown = "unknown";
+
+std::string Known(const std::optional<double>& value, int digits, const char* unit = "")
+{
+    return value ? Fixed(*value, digits) + unit : kUnknown;
+}
+
 class TextReport final : public ReportWriter {
 public:
     explicit TextReport(std::ostream& out) : out_(out) {}
@@ -16,20 +23,27 @@ public:
     {
         if (report.failure)
             out_ << "failure: " << *report.failure << "\n";
-        const TickStatistics ticks = SummarizeTicks(report.ticks);
+        const TickStatistics ticks = SummarizeTicks(report.MeasuredTicks());
         out_ << "frames: " << report.frames << "\n"
-             << "elapsed: " << Fixed(report.elapsedSeconds, 6) << " s\n"
-             << "fps: " << Fixed(report.FramesPerSecond(), 1) << "\n"
-             << "ticks: " << ticks.count << " (median " << Fixed(ticks.median, 1) << ", min " << ticks.min << ", max "
-             << ticks.max << ", 5th percentile " << ticks.percentile5 << ")\n"
+             << "elapsed: " << Known(report.elapsedSeconds, 6, " s") << "\n"
+             << "fps: " << Known(report.FramesPerSecond(), 1) << "\n"
+             << "ticks: " << ticks.count;
+        if (ticks.count > 0)
+            out_ << " (median " << Fixed(*ticks.median, 1) << ", min " << *ticks.min << ", max " << *ticks.max
+                 << ", 5th percentile " << *ticks.percentile5 << ")";
+        out_ << "\n"
              << "cpu: user " << Fixed(report.cpuUserSeconds, 3) << " s, system " << Fixed(report.cpuSystemSeconds, 3)
              << " s\n"
-             << "sprite: " << report.sprite << ", " << (report.keyed ? "keyed" : "opaque") << "\n"
+             << "sprite: " << report.sprite.value_or(kUnknown) << ", "
+             << (report.keyed ? *report.keyed ? "keyed" : "opaque" : kUnknown) << "\n"
              << "batch: " << report.batch << "\n"
-             << "presentation: " << report.presentation << "\n"
-             << "window system: " << report.windowSystem << ", screen " << report.screenWidth << "x"
-             << report.screenHeight << ", depth " << report.screenDepth << "\n"
-             << "version: " << report.version << "\n";
+             << "presentation: " << report.presentation.value_or(kUnknown) << "\n";
+        if (const auto& screen = report.screen)
+            out_ << "window system: " << screen->windowSystem << ", screen " << screen->width << "x" << screen->height
+                 << ", depth " << screen->depth << "\n";
+        else
+            out_ << "window system: " << kUnknown << "\n";
+        out_ << "version: " << report.version << "\n";
         const Validation& validation = report.validation;
         switch (validation.outcome) {
         case ValidationOutcome::NotRequested: break;

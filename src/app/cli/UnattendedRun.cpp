@@ -2,6 +2,7 @@
 // counted, the report written, the window validated.
 #include "UnattendedRun.h"
 
+#include "ErrorLine.h"
 #include "Exception.h"
 #include "FrameRate.h"
 #include "Unit1.h"
@@ -9,8 +10,6 @@
 
 #include <charconv>
 #include <cstdlib>
-#include <cstring>
-#include <iostream>
 #include <new>
 
 #include <sys/resource.h>
@@ -62,24 +61,20 @@ std::string CheckedSize()
 
 } // namespace
 
-UnattendedRun::UnattendedRun(const Options& options) : options_(options)
+UnattendedRun::UnattendedRun(const Options& options, bool standardOutputClosed) : options_(options)
 {
     if (!options_.Reports())
         return;
-    std::ostream* out = &std::cout;
-    if (options_.reportFile) {
-        file_.open(*options_.reportFile, std::ios::out | std::ios::trunc);
-        if (!file_) {
-            outputProblem_ = "cannot write the report to " + *options_.reportFile + ": " + std::strerror(errno);
-            return;
-        }
-        out = &file_;
+    destination_ = options_.reportFile ? ReportDestination::File(*options_.reportFile)
+                                       : ReportDestination::StandardOutput(standardOutputClosed);
+    if (!destination_->Problem().empty()) {
+        outputProblem_ = destination_->Problem();
+        return;
     }
-    writer_ = MakeReportWriter(options_.report.value_or(ReportFormat::Text), *out);
+    stream_.emplace(*destination_);
+    writer_ = MakeReportWriter(options_.report.value_or(ReportFormat::Text), *stream_);
+    signals_.emplace();
     report_.version = FRAMOLUX_VERSION;
-    // What the run is set to until the check marks tell what it ran with.
-    report_.sprite = SpriteSizeName(options_.sprite.value_or(SpriteSize::Normal));
-    report_.keyed = !options_.opaque;
     report_.batch = options_.batch;
 }
 
@@ -87,10 +82,10 @@ UnattendedRun::~UnattendedRun() = default;
 
 int UnattendedRun::FailBeforeStart(const std::string& message)
 {
-    std::cerr << "framolux: " << message << std::endl;
+    SayError(message);
     if (writer_) {
         report_.failure = message;
-        writer_->Finish(report_);
+        WriteReport();
     }
     return ExitFailure;
 }
@@ -136,6 +131,7 @@ void UnattendedRun::Attach()
     if (writer_ == nullptr)
         return;
     Application->SetPumpObserver(this);
+    signals_->Deliver([this](int signal) { Signalled(signal); });
     // Each wrapper calls the program's own handler, so the figures are the caption's and the frame's.
     const TNotifyEvent tick = Form1->Timer1->OnTimer();
     Form1->Timer1->SetOnTimer([this, tick](TObject* sender) {
@@ -146,6 +142,7 @@ void UnattendedRun::Attach()
     Form1->OnClick = [this, click](TObject* sender) {
         if (!started_) {
             started_ = true;
+            startedSinceTick_ = true;
             startTime_ = Clock::now();
         }
         click(sender);
@@ -159,6 +156,9 @@ void UnattendedRun::Attach()
 
 void UnattendedRun::Begin()
 {
+    // A signal that came before the window showed has ended the run already.
+    if (report_.signal != 0)
+        return;
     if (options_.seconds) {
         deadline_ = std::make_unique<TTimer>(nullptr);
         deadline_->SetInterval(std::uint32_t(*options_.seconds * 1000 + 0.5));
@@ -191,7 +191,17 @@ void UnattendedRun::Fail(const std::string& message)
     if (report_.failure)
         return;
     report_.failure = ReportText(message);
-    std::cerr << "framolux: " << *report_.failure << std::endl;
+    SayError(*report_.failure);
+    End();
+}
+
+void UnattendedRun::Signalled(int signal)
+{
+    if (report_.signal != 0)
+        return;
+    report_.signal = signal;
+    report_.failure = std::string("ended by ") + TerminationSignals::Name(signal);
+    SayError(*report_.failure);
     End();
 }
 
@@ -201,7 +211,13 @@ void UnattendedRun::Ticked()
     if (!figure || !writer_)
         return;
     report_.ticks.push_back(*figure);
+    if (!started_ || startedSinceTick_)
+        report_.leadingTicks = report_.ticks.size();
+    startedSinceTick_ = false;
     writer_->Tick(report_.ticks.size(), *figure);
+    // A report that cannot be written makes the rest of the run pointless.
+    if (!destination_->Problem().empty())
+        End();
 }
 
 void UnattendedRun::PumpStarting()
@@ -256,7 +272,20 @@ void UnattendedRun::ReportIfUnfinished()
         return;
     current->CollectTimes();
     current->report_.failure = "the toolkit ended the program: the connection to the display was lost";
-    current->writer_->Finish(current->report_);
+    current->WriteReport();
+}
+
+int UnattendedRun::WriteReport()
+{
+    finished_ = true;
+    writer_->Finish(report_);
+    stream_->flush();
+    destination_->Close();
+    if (const std::string& problem = destination_->Problem(); !problem.empty()) {
+        SayError(problem);
+        return ExitFailure;
+    }
+    return report_.Exit();
 }
 
 int UnattendedRun::Finish()
@@ -267,10 +296,8 @@ int UnattendedRun::Finish()
         return ExitDone;
     CollectTimes();
     const WindowSystemDescription windowSystem = DescribeWindowSystem();
-    report_.windowSystem = windowSystem.name;
-    report_.screenWidth = windowSystem.screenWidth;
-    report_.screenHeight = windowSystem.screenHeight;
-    report_.screenDepth = windowSystem.screenDepth;
+    report_.screen = ScreenFacts{windowSystem.name, windowSystem.screenWidth, windowSystem.screenHeight,
+                                 windowSystem.screenDepth};
     if (Form1 != nullptr) {
         report_.sprite = CheckedSize();
         report_.keyed = Form1->transparent1->Checked();
@@ -278,7 +305,5 @@ int UnattendedRun::Finish()
         if (options_.validate && !report_.failure)
             report_.validation = Validate();
     }
-    writer_->Finish(report_);
-    finished_ = true;
-    return report_.Exit();
+    return WriteReport();
 }
