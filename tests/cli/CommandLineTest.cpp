@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -27,6 +30,7 @@ TEST(CommandLine, GoodCommandLines)
     const GoodCase cases[] = {
         {"nothing: the plain program", {}, [](const Options& o) { return !o.Any() && !o.help && !o.version && o.batch == 1; }, {}},
         {"help", {"--help"}, [](const Options& o) { return o.help && !o.Any(); }, {}},
+        {"help, short", {"-h"}, [](const Options& o) { return o.help && !o.Any(); }, {}},
         {"version", {"--version"}, [](const Options& o) { return o.version; }, {}},
         {"start and frames", {"--start", "--frames", "500"},
          [](const Options& o) { return o.start && o.frames == 500 && o.Reports(); }, {}},
@@ -97,9 +101,144 @@ TEST(CommandLine, BadCommandLinesNameTheOffender)
         {"unknown format", {"--report", "xml"}, "bad value 'xml' for --report: text, json or csv"},
         {"empty report file", {"--report-file="}, "bad value '' for --report-file: a path"},
         {"the first offender stops the parse", {"--bogus", "--frames", "0"}, "unknown option '--bogus'"},
+        {"the short help takes no value", {"-h=1"}, "option '-h' takes no value"},
     };
     for (const BadCase& c : cases)
         EXPECT_EQ(Parse(c.arguments).error, c.error) << c.name;
+}
+
+TEST(CommandLine, HelpFitsEightyColumnsAndGivesEachRange)
+{
+    const std::string usage = UsageText();
+    std::istringstream lines(usage);
+    for (std::string line; std::getline(lines, line);)
+        EXPECT_LE(line.size(), 80u) << line;
+    // A range may be wrapped across lines: compare with the blanks run together.
+    std::string flowing;
+    for (const char c : usage)
+        if (c != ' ' && c != '\n')
+            flowing += c;
+        else if (!flowing.empty() && flowing.back() != ' ')
+            flowing += ' ';
+    for (const OptionDescription& option : ProgramOptionDescriptions()) {
+        if (!option.range.empty()) {
+            EXPECT_NE(flowing.find(std::string(option.valueName) + ": " + std::string(option.range)), std::string::npos)
+                << option.name;
+        }
+    }
+}
+
+// The manual's OPTIONS section as plain text: for each option heading (the line after .TP), the option's
+// name, its value's name and the paragraph below it. Font requests lose their quotes; .BR and .BI join
+// their arguments, .B and .I separate them by blanks.
+struct ManualOption {
+    std::string heading;
+    std::string valueName;
+    std::string paragraph;
+};
+
+std::string PlainTroff(std::string line)
+{
+    for (std::size_t at; (at = line.find("\\-")) != std::string::npos;)
+        line.replace(at, 2, "-");
+    for (const char* font : {"\\fI", "\\fB", "\\fR", "\\fP"})
+        for (std::size_t at; (at = line.find(font)) != std::string::npos;)
+            line.erase(at, 3);
+    if (line.empty() || line[0] != '.')
+        return line;
+    const std::size_t space = line.find(' ');
+    const std::string request = line.substr(1, space == std::string::npos ? std::string::npos : space - 1);
+    const bool joined = request.size() == 2;
+    std::string text;
+    bool quoted = false;
+    for (std::size_t i = space == std::string::npos ? line.size() : space + 1; i < line.size(); ++i) {
+        const char c = line[i];
+        if (c == '"')
+            quoted = !quoted;
+        else if (c == ' ' && !quoted)
+            text += joined ? "" : " ";
+        else
+            text += c;
+    }
+    return text;
+}
+
+std::map<std::string, ManualOption> ManualOptions()
+{
+    std::ifstream manual(FRAMOLUX_MANUAL);
+    std::map<std::string, ManualOption> options;
+    bool inOptions = false, heading = false;
+    ManualOption* current = nullptr;
+    for (std::string line; std::getline(manual, line);) {
+        if (line.starts_with(".SH")) {
+            inOptions = line == ".SH OPTIONS";
+            current = nullptr;
+            continue;
+        }
+        if (!inOptions)
+            continue;
+        if (line == ".TP") {
+            heading = true;
+            continue;
+        }
+        if (line == ".PP") {
+            current = nullptr;
+            continue;
+        }
+        const std::string text = PlainTroff(line);
+        if (heading) {
+            heading = false;
+            // "-h, --help" or "--frames n": the long name, then the value's.
+            std::istringstream words(text);
+            std::string word, name, value;
+            while (words >> word)
+                if (word.starts_with("--"))
+                    name = word;
+                else if (!name.empty() && value.empty())
+                    value = word;
+            current = &options[name];
+            current->heading = text;
+            current->valueName = value;
+            continue;
+        }
+        if (current != nullptr)
+            current->paragraph += text + " ";
+    }
+    return options;
+}
+
+std::string Upper(std::string text)
+{
+    for (char& c : text)
+        c = char(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+TEST(CommandLine, TheManualDescribesTheOptionsOfTheTable)
+{
+    std::map<std::string, ManualOption> manual = ManualOptions();
+    ASSERT_FALSE(manual.empty()) << "no options read from " << FRAMOLUX_MANUAL;
+    for (const OptionDescription& option : ProgramOptionDescriptions()) {
+        const auto found = manual.find(std::string(option.name));
+        if (found == manual.end()) {
+            ADD_FAILURE() << option.name << " is not in the manual's OPTIONS";
+            continue;
+        }
+        EXPECT_EQ(Upper(found->second.valueName), option.valueName) << option.name;
+        if (!option.range.empty()) {
+            EXPECT_NE(found->second.paragraph.find(std::string(option.range)), std::string::npos)
+                << option.name << ": the manual does not give the range \"" << option.range << "\" in\n"
+                << found->second.paragraph;
+        }
+        if (!option.shortName.empty()) {
+            EXPECT_NE(found->second.heading.find(std::string(option.shortName) + ","), std::string::npos)
+                << option.name << ": the manual's heading \"" << found->second.heading << "\" lacks "
+                << option.shortName;
+        }
+        manual.erase(found);
+    }
+    for (const auto& [name, unknown] : manual)
+        ADD_FAILURE() << "the manual describes " << name << ", which the program does not have";
 }
 
 } // namespace

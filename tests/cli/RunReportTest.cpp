@@ -43,6 +43,7 @@ struct ExitCase {
     std::optional<std::string> failure;
     ValidationOutcome validation;
     int exit;
+    int signal = 0;
 };
 
 TEST(RunReport, ExitCode)
@@ -53,10 +54,13 @@ TEST(RunReport, ExitCode)
         {"mismatch", std::nullopt, ValidationOutcome::Mismatch, 3},
         {"impossible", std::nullopt, ValidationOutcome::Impossible, 4},
         {"a failure outranks the validation", "Cannot open file blu.bmp.", ValidationOutcome::Mismatch, 1},
+        {"a signal: 128 + its number", "ended by SIGTERM", ValidationOutcome::NotRequested, 143, 15},
+        {"a signal outranks the validation", "ended by SIGINT", ValidationOutcome::Mismatch, 130, 2},
     };
     for (const ExitCase& c : cases) {
         RunReport report;
         report.failure = c.failure;
+        report.signal = c.signal;
         report.validation.outcome = c.validation;
         EXPECT_EQ(report.Exit(), c.exit) << c.name;
     }
@@ -91,6 +95,59 @@ std::string Written(ReportFormat format, const RunReport& report)
         writer->Tick(i + 1, report.ticks[i]);
     writer->Finish(report);
     return out.str();
+}
+
+// A run that failed before the toolkit started: what it never learnt is null, not 0 or "".
+TEST(RunReport, AnEarlyFailureLeavesTheUnknownNull)
+{
+    RunReport report;
+    report.version = "1.0.0";
+    report.failure = "cannot open display: DISPLAY is not set";
+    report.cpuUserSeconds = 0.004;
+    EXPECT_EQ(Written(ReportFormat::Json, report), R"({
+  "version": "1.0.0",
+  "exit_code": 1,
+  "failure": "cannot open display: DISPLAY is not set",
+  "frames": 0,
+  "elapsed_seconds": null,
+  "fps": null,
+  "tick_count": 0,
+  "tick_median": null,
+  "tick_min": null,
+  "tick_max": null,
+  "tick_p5": null,
+  "cpu_user_seconds": 0.004,
+  "cpu_system_seconds": 0.000,
+  "sprite": null,
+  "keyed": null,
+  "batch": 1,
+  "presentation": null,
+  "window_system": null,
+  "screen_width": null,
+  "screen_height": null,
+  "screen_depth": null,
+  "validation": null,
+  "validation_reason": null,
+  "differing_pixels": null,
+  "first_x": null,
+  "first_y": null,
+  "first_actual": null,
+  "first_expected": null,
+  "ticks": []
+}
+)");
+    EXPECT_EQ(Written(ReportFormat::Text, report), R"(failure: cannot open display: DISPLAY is not set
+frames: 0
+elapsed: unknown
+fps: unknown
+ticks: 0
+cpu: user 0.004 s, system 0.000 s
+sprite: unknown, unknown
+batch: 1
+presentation: unknown
+window system: unknown
+version: 1.0.0
+)");
 }
 
 TEST(RunReport, JsonGolden)

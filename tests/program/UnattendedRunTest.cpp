@@ -6,6 +6,9 @@
 #include "CommandLine.h"
 #include "UnattendedRun.h"
 
+#include <QTimer>
+
+#include <csignal>
 #include <fstream>
 #include <sstream>
 
@@ -74,5 +77,137 @@ const RunCase kRuns[] = {
 
 INSTANTIATE_TEST_SUITE_P(CommandLine, UnattendedRunTest, testing::ValuesIn(kRuns),
                          [](const testing::TestParamInfo<RunCase>& run) { return std::string(run.param.name); });
+
+// A whole number field of the JSON report, or -1 where it is missing or null.
+std::int64_t JsonNumber(const std::string& report, const std::string& name)
+{
+    const std::string key = "\"" + name + "\": ";
+    const std::size_t at = report.find(key);
+    if (at == std::string::npos || report.compare(at + key.size(), 4, "null") == 0)
+        return -1;
+    return std::stoll(report.substr(at + key.size()));
+}
+
+std::vector<std::int64_t> JsonTicks(const std::string& report)
+{
+    std::vector<std::int64_t> ticks;
+    const std::size_t begin = report.find("\"ticks\": [");
+    std::istringstream list(report.substr(begin + 10, report.find(']', begin) - begin - 10));
+    for (std::string figure; std::getline(list, figure, ',');)
+        ticks.push_back(std::stoll(figure));
+    return ticks;
+}
+
+class UnattendedRunEndTest : public ProgramTest {
+protected:
+    // Runs the program entry's parts with the options, as main does after the toolkit has started;
+    // returns the exit code.
+    int RunWith(std::vector<const char*> arguments, const std::function<void(UnattendedRun&)>& beforeAttach = {})
+    {
+        arguments.insert(arguments.begin(), "framolux");
+        const CommandLine line = ParseCommandLine(arguments);
+        EXPECT_EQ(line.error, "");
+        StartProgram();
+        UnattendedRun run(line.options);
+        if (beforeAttach)
+            beforeAttach(run);
+        run.Attach();
+        Application->Run();
+        return run.Finish();
+    }
+};
+
+// Without --start nothing draws, and the run still ends when its time is up, counted from the window's
+// showing: its report knows no elapsed time, no rate and no tick statistics.
+TEST_F(UnattendedRunEndTest, SecondsWithoutStartEndTheRunAfterTheWindowShows)
+{
+    bool guardEnded = false;
+    std::optional<QTimer> guard;
+    EXPECT_EQ(RunWith({"--seconds", "0.2", "--report", "json", "--report-file", "report.json"},
+                      [&](UnattendedRun&) {
+                          // Only for a run that would never end: 100 times the time asked for.
+                          guard.emplace();
+                          guard->setSingleShot(true);
+                          QObject::connect(&*guard, &QTimer::timeout, [&] {
+                              guardEnded = true;
+                              Application->Terminate();
+                          });
+                          guard->start(20000);
+                      }),
+              0);
+    EXPECT_FALSE(guardEnded) << "the run did not end by itself";
+    const std::string report = ReadFile("report.json");
+    for (const char* line : {"\"frames\": 0,", "\"elapsed_seconds\": null,", "\"fps\": null,", "\"tick_count\": 0,",
+                             "\"tick_median\": null,", "\"tick_min\": null,", "\"tick_p5\": null,"})
+        EXPECT_NE(report.find(line), std::string::npos) << line << " in\n" << report;
+}
+
+// The statistics leave out the ticks before the start (0 FPS) and the one that spans it.
+TEST_F(UnattendedRunEndTest, TickStatisticsLeaveOutTheTickSpanningTheStart)
+{
+    ASSERT_EQ(RunWith({"--start", "--seconds", "0.5", "--report", "json", "--report-file", "report.json"}), 0);
+    const std::string report = ReadFile("report.json");
+    const std::vector<std::int64_t> ticks = JsonTicks(report);
+    std::size_t beforeStart = 0;
+    while (beforeStart < ticks.size() && ticks[beforeStart] == 0)
+        ++beforeStart;
+    ASSERT_LT(beforeStart + 1, ticks.size()) << report;
+    EXPECT_EQ(JsonNumber(report, "tick_count"), std::int64_t(ticks.size() - beforeStart - 1)) << report;
+    const auto measured = std::span(ticks).subspan(beforeStart + 1);
+    EXPECT_EQ(JsonNumber(report, "tick_min"), *std::min_element(measured.begin(), measured.end())) << report;
+}
+
+struct SignalCase {
+    const char* name;
+    int signal;
+    // Before the window shows, else as the animation starts.
+    bool beforeTheWindow;
+    const char* format;
+    // What the report must hold.
+    std::vector<std::string> lines;
+};
+
+class SignalEndTest : public UnattendedRunEndTest, public testing::WithParamInterface<SignalCase> {};
+
+// A signal ends the run as Return would: the report of the frames so far, naming the signal, exit 128+N.
+TEST_P(SignalEndTest, EndsTheRunWithItsReport)
+{
+    const SignalCase& c = GetParam();
+    std::int64_t framesAtSignal = -1;
+    const int exit = RunWith({"--start", "--frames", "100000", "--report", c.format, "--report-file", "report"},
+                             [&](UnattendedRun&) {
+                                 if (c.beforeTheWindow) {
+                                     std::raise(c.signal);
+                                     return;
+                                 }
+                                 // Raised as the animation starts, before its first frame.
+                                 const TNotifyEvent click = Form1->OnClick;
+                                 Form1->OnClick = [&, click](TObject* sender) {
+                                     framesAtSignal = 0;
+                                     std::raise(c.signal);
+                                     click(sender);
+                                 };
+                             });
+    EXPECT_EQ(exit, 128 + c.signal);
+    EXPECT_FALSE(Running);
+    const std::string report = ReadFile("report");
+    for (const std::string& line : c.lines)
+        EXPECT_NE(report.find(line), std::string::npos) << line << " in\n" << report;
+    if (!c.beforeTheWindow) {
+        EXPECT_EQ(framesAtSignal, 0) << "the animation did not start";
+    }
+    EXPECT_EQ(report.find("100000"), std::string::npos) << "the run went on to its end:\n" << report;
+}
+
+const SignalCase kSignals[] = {
+    {"sigterm_while_animating_json", SIGTERM, false, "json",
+     {"  \"exit_code\": 143,\n", "  \"failure\": \"ended by SIGTERM\",\n", "  \"sprite\": \"normal\",\n"}},
+    {"sigint_while_animating_text", SIGINT, false, "text", {"failure: ended by SIGINT\n", "\nsprite: normal, keyed\n"}},
+    {"sighup_before_the_window_csv", SIGHUP, true, "csv", {"\nsummary,,,1.0.0,129,ended by SIGHUP,0,,,0,"}},
+    {"sigterm_before_the_window_json", SIGTERM, true, "json", {"  \"frames\": 0,\n", "  \"exit_code\": 143,\n"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Signals, SignalEndTest, testing::ValuesIn(kSignals),
+                         [](const testing::TestParamInfo<SignalCase>& c) { return std::string(c.param.name); });
 
 } // namespace

@@ -257,9 +257,9 @@ std::string UsageText()
     constexpr std::size_t kColumns = 80, kHelpColumn = 24;
     std::ostringstream text;
     text << "Usage: framolux [OPTION]... [TOOLKIT OPTION]...\n"
-            "A desktop graphics benchmark: a colour-keyed sprite bounces over a backdrop picture.\n"
-            "Without options: a click starts the animation, the caption shows the frames per\n"
-            "second, Return ends the program.\n\n";
+            "A desktop graphics benchmark: a colour-keyed sprite bounces over a backdrop\n"
+            "picture. Without options: a click starts the animation, the caption shows the\n"
+            "frames per second, Return ends the program.\n\n";
     for (const ProgramOption& row : kProgramOptions) {
         const OptionDescription& option = row.description;
         std::string line = "  ";
@@ -291,15 +291,15 @@ std::string UsageText()
         }
         text << line << "\n";
     }
-    text << "\nThe toolkit's own options, such as -platform NAME and -display DISPLAY, are passed\n"
-            "on to it.\n\n"
+    text << "\nThe toolkit's own options, such as -platform NAME and -display DISPLAY, are\n"
+            "passed on to it.\n\n"
             "Any of --start, --seconds, --frames, --report, --report-file and --validate runs\n"
             "unattended: the results are written at the end, also after a failure, a lost\n"
-            "display or SIGINT, SIGTERM or SIGHUP, which end the run as Return would. They are\n"
-            "not written after a bad command line, for a report that cannot go where it is\n"
-            "sent, or when the program is killed.\n\n"
-            "Exit status: 0 done, 1 failure (the report could not be written, among others),\n"
-            "2 bad command line, 3 validation found a difference, 4 validation impossible here,\n"
-            "128+N ended by signal N.\n";
+            "display, or SIGINT, SIGTERM or SIGHUP, which end the run as Return would. They\n"
+            "are not written after a bad command line, for a report that cannot go where it\n"
+            "is sent, or when the program is killed.\n\n"
+            "Exit status: 0 done, 1 failure (a report that could not be written among them),\n"
+            "2 bad command line, 3 validation found a difference, 4 validation impossible\n"
+            "here, 128+N ended by signal N.\n";
     return text.str();
 }
