@@ -81,8 +81,11 @@ python3 - "$CLI_FOLDER/ticks.json" "$CLI_FOLDER/captions" <<'PY' || fail "the ti
 import json, re, sys
 ticks = json.load(open(sys.argv[1]))["ticks"]
 seen = [int(m.group(1)) for m in re.finditer(r'"Framolux    (\d+) FPS', open(sys.argv[2]).read())]
-# A caption that repeats the last one changes nothing the spy can see, and a spy that reads late sees
-# a later caption twice and misses the one between: the captions seen are the ticks in order, some left out.
+# The spy reads the caption each time it is told of a change: one that reads late sees the next caption
+# and then, told of that change too, sees it again. A caption seen twice in a row is one tick (two equal
+# ticks in a row are one change, as the window keeps a caption set to what it holds).
+seen = [figure for i, figure in enumerate(seen) if i == 0 or figure != seen[i - 1]]
+# Captions the spy read late are missing, the rest are the ticks in their order.
 assert len(ticks) >= 20 and len(seen) >= 10, (len(ticks), len(seen))
 remaining = iter(ticks)
 assert all(any(tick == figure for tick in remaining) for figure in seen), (ticks, seen)
