@@ -65,7 +65,11 @@ import csv, sys
 rows = list(csv.DictReader(open(sys.argv[1])))
 summary = rows[-1]
 assert summary["record"] == "summary" and len(rows) == int(sys.argv[2]) + 1
-assert (summary["frames"], summary["sprite"], summary["keyed"], summary["tick_count"]) == ("700", "large", "false", sys.argv[2])
+# The statistics leave out the ticks before the start (0 FPS) and the one that spans it.
+figures = [int(row["tick_fps"]) for row in rows[:-1]]
+leading = next((i for i, figure in enumerate(figures) if figure != 0), len(figures) - 1) + 1
+measured = str(max(len(figures) - leading, 0))
+assert (summary["frames"], summary["sprite"], summary["keyed"], summary["tick_count"]) == ("700", "large", "false", measured)
 PY
 pass "--frames: 3000 frames of the normal sprite, 700 of the large one opaque, in JSON and CSV"
 

@@ -148,9 +148,11 @@ constexpr std::array kToolkitOptions{
 
 const ProgramOption* FindProgramOption(std::string_view name)
 {
-    for (const ProgramOption& option : kProgramOptions)
-        if (option.description.name == name || (!option.description.shortName.empty() && option.description.shortName == name))
+    for (const ProgramOption& option : kProgramOptions) {
+        const OptionDescription& description = option.description;
+        if (description.name == name || (!description.shortName.empty() && description.shortName == name))
             return &option;
+    }
     return nullptr;
 }
 

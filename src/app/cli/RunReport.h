@@ -9,8 +9,9 @@
 #include <string>
 #include <vector>
 
-// The ticks' figures summed up; every figure but the count is unknown without a tick. The median of an even count is the mean of the two middle figures;
-// the 5th percentile is the nearest rank, the ceil(count / 20)-th smallest figure.
+// The ticks' figures summed up; without a tick every figure but the count is unknown. The median of an
+// even count is the mean of the two middle figures; the 5th percentile is the nearest rank, the
+// ceil(count / 20)-th smallest figure.
 struct TickStatistics {
     std::size_t count = 0;
     std::optional<double> median;

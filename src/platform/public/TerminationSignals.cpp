@@ -78,7 +78,8 @@ void TerminationSignals::Deliver(std::function<void(int signal)> call)
         return;
     // The application owns the notifier, which must not outlive it.
     impl_->notifier = new QSocketNotifier(impl_->pipe[0], QSocketNotifier::Read, QCoreApplication::instance());
-    QObject::connect(impl_->notifier.data(), &QSocketNotifier::activated, [impl = impl_.get()] { impl->ReadSignals(); });
+    QObject::connect(impl_->notifier.data(), &QSocketNotifier::activated,
+                     [impl = impl_.get()] { impl->ReadSignals(); });
 }
 
 const char* TerminationSignals::Name(int signal)
