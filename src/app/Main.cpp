@@ -27,9 +27,9 @@ std::vector<char*> ArgumentVector(std::vector<std::string>& arguments)
 }
 
 // Text for the standard output, such as the usage: exit code 0 once it went out whole, else 1.
-int Print(const std::string& text)
+int Print(const std::string& text, const std::string& what)
 {
-    const std::string problem = WriteStandardOutput(text);
+    const std::string problem = WriteStandardOutput(text, what);
     if (problem.empty())
         return ExitDone;
     SayError(problem);
@@ -51,9 +51,9 @@ int main(int argc, char* argv[])
     }
     const Options& options = commandLine.options;
     if (options.help)
-        return Print(UsageText());
+        return Print(UsageText(), "the usage");
     if (options.version)
-        return Print(std::string("framolux ") + FRAMOLUX_VERSION + "\n");
+        return Print(std::string("framolux ") + FRAMOLUX_VERSION + "\n", "the version");
 
     UnattendedRun run(options, closed.output);
     if (!run.OutputProblem().empty()) {

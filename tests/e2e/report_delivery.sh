@@ -83,6 +83,9 @@ cli_redirected "$folder" '>/dev/full' --start --frames 100 --report json
 expect_cli_exit 1 "the standard output on /dev/full"
 [ "$(cat "$folder/err")" = "framolux: cannot write the report to the standard output: No space left on device" ] ||
   fail "the standard output on /dev/full said \"$(cat "$folder/err")\""
+"$E2E_PROGRAM" --help >/dev/full 2>"$folder/err" && fail "--help to /dev/full exited with 0"
+[ "$(cat "$folder/err")" = "framolux: cannot write the usage to the standard output: No space left on device" ] ||
+  fail "--help to /dev/full said \"$(cat "$folder/err")\""
 # A reader that takes 10 bytes and leaves.
 mkfifo "$folder/fifo"
 head -c 10 "$folder/fifo" >"$folder/ten" &
@@ -92,7 +95,7 @@ wait "$reader"
 expect_cli_exit 1 "a FIFO whose reader left after 10 bytes"
 [ "$(cat "$folder/err")" = "framolux: cannot write the report to fifo: Broken pipe" ] ||
   fail "a FIFO whose reader left said \"$(cat "$folder/err")\""
-pass "write errors: /dev/full, the standard output on /dev/full, a FIFO's reader gone: one line each, exit 1"
+pass "write errors: /dev/full, the standard output on /dev/full (a report, the usage), a FIFO's reader gone: one line each, exit 1"
 
 # A FIFO is opened only when the report is written: the run does not wait for a reader to start.
 folder=$(picture_folder late-reader)

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <utility>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -17,7 +18,8 @@ constexpr const char* kStandardOutputName = "the standard output";
 
 class StandardOutputDestination final : public ReportDestination {
 public:
-    explicit StandardOutputDestination(bool closedAtStart) : ReportDestination(kStandardOutputName)
+    explicit StandardOutputDestination(bool closedAtStart, std::string what = "the report") :
+        ReportDestination(kStandardOutputName, std::move(what))
     {
         if (closedAtStart)
             Fail(EBADF);
@@ -163,7 +165,7 @@ bool NamesADescriptorOrDevice(const std::string& name)
 void ReportDestination::Fail(int error)
 {
     if (problem_.empty())
-        problem_ = "cannot write the report to " + name_ + ": " + std::strerror(error);
+        problem_ = "cannot write " + what_ + " to " + name_ + ": " + std::strerror(error);
 }
 
 bool ReportDestination::WriteAll(int descriptor, std::string_view bytes)
@@ -200,9 +202,9 @@ std::unique_ptr<ReportDestination> ReportDestination::File(const std::string& na
     return std::make_unique<ReplacedFile>(name, path);
 }
 
-std::string WriteStandardOutput(std::string_view text)
+std::string WriteStandardOutput(std::string_view text, const std::string& what)
 {
-    StandardOutputDestination destination(false);
+    StandardOutputDestination destination(false, what);
     destination.Write(text);
     destination.Close();
     return destination.Problem();

@@ -29,7 +29,11 @@ public:
     const std::string& Problem() const { return problem_; }
 
 protected:
-    explicit ReportDestination(std::string name) : name_(std::move(name)) {}
+    // what: the words for what is written, "the report" unless another text is.
+    explicit ReportDestination(std::string name, std::string what = "the report") :
+        name_(std::move(name)), what_(std::move(what))
+    {
+    }
     // Records the failure of errno's kind, unless an earlier one is recorded.
     void Fail(int error);
     bool Failed() const { return !problem_.empty(); }
@@ -38,8 +42,10 @@ protected:
 
 private:
     std::string name_;
+    std::string what_;
     std::string problem_;
 };
 
-// Writes text on the standard output, whole; returns the failure's line, empty when it went out.
-std::string WriteStandardOutput(std::string_view text);
+// Writes text on the standard output, whole; returns the failure's line, empty when it went out. what:
+// the words for the text ("the usage").
+std::string WriteStandardOutput(std::string_view text, const std::string& what);
