@@ -197,7 +197,8 @@ void UnattendedRun::Fail(const std::string& message)
 
 void UnattendedRun::Signalled(int signal)
 {
-    if (report_.signal != 0)
+    // The first end's reason stands: a run that a failure is ending, or a signal, ends as it is.
+    if (report_.signal != 0 || report_.failure)
         return;
     report_.signal = signal;
     report_.failure = std::string("ended by ") + TerminationSignals::Name(signal);
