@@ -5,7 +5,9 @@
 
 #include "CommandLine.h"
 #include "UnattendedRun.h"
+#include "WindowSystem.h"
 
+#include <QCoreApplication>
 #include <QTimer>
 
 #include <csignal>
@@ -157,11 +159,18 @@ TEST_F(UnattendedRunEndTest, TickStatisticsLeaveOutTheTickSpanningTheStart)
     EXPECT_EQ(JsonNumber(report, "tick_min"), *std::min_element(measured.begin(), measured.end())) << report;
 }
 
+enum class SignalMoment {
+    BeforeTheWindowShows,
+    // Handled as the window shows, just before the options are raised: they must not start the
+    // animation of a run that has ended.
+    AsTheWindowShows,
+    AsTheAnimationStarts,
+};
+
 struct SignalCase {
     const char* name;
     int signal;
-    // Before the window shows, else as the animation starts.
-    bool beforeTheWindow;
+    SignalMoment moment;
     const char* format;
     // What the report must hold.
     std::vector<std::string> lines;
@@ -176,11 +185,18 @@ TEST_P(SignalEndTest, EndsTheRunWithItsReport)
     std::int64_t framesAtSignal = -1;
     const int exit = RunWith({"--start", "--frames", "100000", "--report", c.format, "--report-file", "report"},
                              [&](UnattendedRun&) {
-                                 if (c.beforeTheWindow) {
-                                     std::raise(c.signal);
+                                 switch (c.moment) {
+                                 case SignalMoment::BeforeTheWindowShows: std::raise(c.signal); return;
+                                 case SignalMoment::AsTheWindowShows:
+                                     // Called before the run's own call, which Attach asks for.
+                                     CallWhenShown(*Form1, [&] {
+                                         std::raise(c.signal);
+                                         QCoreApplication::processEvents();
+                                     });
                                      return;
+                                 case SignalMoment::AsTheAnimationStarts: break;
                                  }
-                                 // Raised as the animation starts, before its first frame.
+                                 // Raised before the animation's first frame.
                                  const TNotifyEvent click = Form1->OnClick;
                                  Form1->OnClick = [&, click](TObject* sender) {
                                      framesAtSignal = 0;
@@ -193,18 +209,21 @@ TEST_P(SignalEndTest, EndsTheRunWithItsReport)
     const std::string report = ReadFile("report");
     for (const std::string& line : c.lines)
         EXPECT_NE(report.find(line), std::string::npos) << line << " in\n" << report;
-    if (!c.beforeTheWindow) {
+    if (c.moment == SignalMoment::AsTheAnimationStarts) {
         EXPECT_EQ(framesAtSignal, 0) << "the animation did not start";
     }
     EXPECT_EQ(report.find("100000"), std::string::npos) << "the run went on to its end:\n" << report;
 }
 
 const SignalCase kSignals[] = {
-    {"sigterm_while_animating_json", SIGTERM, false, "json",
+    {"sigterm_while_animating_json", SIGTERM, SignalMoment::AsTheAnimationStarts, "json",
      {"  \"exit_code\": 143,\n", "  \"failure\": \"ended by SIGTERM\",\n", "  \"sprite\": \"normal\",\n"}},
-    {"sigint_while_animating_text", SIGINT, false, "text", {"failure: ended by SIGINT\n", "\nsprite: normal, keyed\n"}},
-    {"sighup_before_the_window_csv", SIGHUP, true, "csv", {"\nsummary,,,1.0.0,129,ended by SIGHUP,0,,,0,"}},
-    {"sigterm_before_the_window_json", SIGTERM, true, "json", {"  \"frames\": 0,\n", "  \"exit_code\": 143,\n"}},
+    {"sigint_while_animating_text", SIGINT, SignalMoment::AsTheAnimationStarts, "text", {"failure: ended by SIGINT\n", "\nsprite: normal, keyed\n"}},
+    {"sighup_before_the_window_csv", SIGHUP, SignalMoment::BeforeTheWindowShows, "csv", {"\nsummary,,,1.0.0,129,ended by SIGHUP,0,,,0,"}},
+    {"sigterm_before_the_window_json", SIGTERM, SignalMoment::BeforeTheWindowShows, "json",
+     {"  \"frames\": 0,\n", "  \"exit_code\": 143,\n"}},
+    {"sigint_as_the_window_shows_json", SIGINT, SignalMoment::AsTheWindowShows, "json",
+     {"  \"frames\": 0,\n", "  \"exit_code\": 130,\n", "  \"failure\": \"ended by SIGINT\",\n"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Signals, SignalEndTest, testing::ValuesIn(kSignals),
