@@ -105,7 +105,16 @@ framolux_wait_window "$E2E_WAIT" || fail "the run waited for a reader before its
 timeout 60 cat "$folder/fifo" >"$folder/read" || fail "no report came through the FIFO"
 expect_end 0
 grep -qx 'frames: 500' "$folder/read" || fail "the FIFO's reader got: $(head -c 300 "$folder/read")"
-pass "a FIFO with no reader: the run starts and runs, and its report waits for the reader"
+# No reader ever comes: once the run has ended and waits to write, Ctrl+C ends the program, as it ends
+# any tool that waits for a FIFO's reader.
+rm "$folder/fifo"
+mkfifo "$folder/fifo"
+start_run "$folder" --start --frames 500 --report json --report-file fifo
+wait_until "$E2E_WAIT" caught 2 || fail "the run never caught SIGINT"
+wait_until "$E2E_WAIT" eval '! caught 2' || fail "the run never came to write its report"
+kill -INT "$FRAMOLUX_PID"
+expect_end 130
+pass "a FIFO with no reader: the run starts and runs, its report waits for the reader, and Ctrl+C ends the wait"
 
 # Two runs into one file: a reader sees no report, the first one or the second, always whole.
 folder=$(picture_folder two-runs)

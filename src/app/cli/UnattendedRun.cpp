@@ -279,6 +279,9 @@ void UnattendedRun::ReportIfUnfinished()
 int UnattendedRun::WriteReport()
 {
     finished_ = true;
+    // The run has ended and its report is settled. Writing it may wait, for a FIFO's reader or a full
+    // pipe, and a signal then must end the program as it ends any Unix tool that waits so.
+    signals_.reset();
     writer_->Finish(report_);
     stream_->flush();
     destination_->Close();

@@ -19,7 +19,7 @@
 class UnattendedRun final : public PumpObserver {
 public:
     // Prepares the report's destination at once, so that a relative name means the folder the program
-    // started in, and from now on catches the signals that end a run. standardOutputClosed: the standard
+    // started in, and from now on until the report is written catches the signals that end a run. standardOutputClosed: the standard
     // output was closed when the program started, so a report meant for it could reach no one.
     explicit UnattendedRun(const Options& options, bool standardOutputClosed = false);
     ~UnattendedRun();
