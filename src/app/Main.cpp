@@ -12,6 +12,7 @@
 #include "Unit1.h"
 
 #include <csignal>
+#include <new>
 #include <span>
 #include <system_error>
 
@@ -36,9 +37,7 @@ int Print(const std::string& text, const std::string& what)
     return ExitFailure;
 }
 
-} // namespace
-
-int main(int argc, char* argv[])
+int Run(int argc, char* argv[])
 {
     const ClosedStandardDescriptors closed = OpenClosedStandardDescriptors();
     // A reader that goes away is a write that fails, said and counted, not a signal that ends the
@@ -83,4 +82,18 @@ int main(int argc, char* argv[])
         Application->CreateForm(Form1);
         Application->Run();
     });
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    // Memory can run out before the application's own failure report exists (the command line, the
+    // toolkit's start) or after it has gone: said in the program's words, never the library's.
+    try {
+        return Run(argc, argv);
+    } catch (const std::bad_alloc&) {
+        SayOutOfMemory();
+        return ExitFailure;
+    }
 }

@@ -1,6 +1,7 @@
 // Runs driven by the command line on the offscreen platform: the options reach the program through its
 // handlers (check marks, transparency), the run ends after exactly the frames asked for, and the report
 // says what ran.
+#include "AllocationHook.h"
 #include "ProgramFixture.h"
 
 #include "CommandLine.h"
@@ -157,6 +158,33 @@ TEST_F(UnattendedRunEndTest, TickStatisticsLeaveOutTheTickSpanningTheStart)
     EXPECT_EQ(JsonNumber(report, "tick_count"), std::int64_t(ticks.size() - beforeStart - 1)) << report;
     const auto measured = std::span(ticks).subspan(beforeStart + 1);
     EXPECT_EQ(JsonNumber(report, "tick_min"), *std::min_element(measured.begin(), measured.end())) << report;
+}
+
+// Memory that runs out while the results are gathered and written: no box (none may hold an unattended
+// run), the previous report left whole, one line in the program's words and exit code 1.
+TEST_F(UnattendedRunEndTest, MemoryRunningOutAtTheEndKeepsThePreviousReport)
+{
+    { std::ofstream("report.json") << "previous\n"; }
+    const CommandLine line = ParseCommandLine(std::vector<const char*>{
+        "framolux", "--start", "--frames", "5", "--report", "json", "--report-file", "report.json"});
+    StartProgram();
+    UnattendedRun run(line.options);
+    run.Attach();
+    Application->Run();
+    testing::internal::CaptureStderr();
+    int exit = 0;
+    {
+        // Allocations of a few hundred bytes go on succeeding, as the toolkit's own need them; the
+        // report's text does not fit.
+        const FailingAllocations outOfMemory(256);
+        exit = run.Finish();
+    }
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_GT(FailingAllocations::Refused(), 0u);
+    EXPECT_EQ(exit, 1);
+    EXPECT_EQ(said, "framolux: Out of memory.\n");
+    EXPECT_EQ(ReadFile("report.json"), "previous\n");
+    EXPECT_TRUE(boxes_->boxes.empty());
 }
 
 enum class SignalMoment {

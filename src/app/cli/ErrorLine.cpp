@@ -1,9 +1,12 @@
 // Outside text made safe for a terminal and a log: escaped, and cut where an argument is long.
 #include "ErrorLine.h"
 
+#include "Exception.h"
 #include "Utf8.h"
 
+#include <cstdio>
 #include <iostream>
+#include <new>
 
 namespace {
 
@@ -47,7 +50,19 @@ std::string ErrorLine(std::string_view message)
 
 void SayError(std::string_view message)
 {
-    std::cerr << ErrorLine(message) << std::flush;
+    try {
+        std::cerr << ErrorLine(message) << std::flush;
+    } catch (const std::bad_alloc&) {
+        SayOutOfMemory();
+    }
+}
+
+void SayOutOfMemory() noexcept
+{
+    std::fputs("framolux: ", stderr);
+    std::fputs(FailureText::OutOfMemory, stderr);
+    std::fputs(".\n", stderr);
+    std::fflush(stderr);
 }
 
 std::string Quoted(std::string_view argument)

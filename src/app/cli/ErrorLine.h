@@ -8,8 +8,11 @@
 // (\n, \t, \x1b ...), so that a message can neither break the line nor drive the terminal.
 std::string ErrorLine(std::string_view message);
 
-// Writes ErrorLine(message) on the standard error.
+// Writes ErrorLine(message) on the standard error; where memory has run out for the line, the line of
+// SayOutOfMemory instead.
 void SayError(std::string_view message);
+// "framolux: Out of memory." on the standard error, written without allocating.
+void SayOutOfMemory() noexcept;
 
 // An argument between single quotes for such a line; past kQuotedArgumentBytes it is cut (at a
 // character's start) and the line says so, with the argument's whole length.

@@ -298,6 +298,18 @@ int UnattendedRun::Finish()
     deadline_.reset();
     if (writer_ == nullptr)
         return ExitDone;
+    // After the event loop no box may report a failure: memory that runs out while the results are
+    // gathered and written leaves the previous report where it was, and says so in one line.
+    try {
+        return GatherAndWrite();
+    } catch (const std::bad_alloc&) {
+        SayOutOfMemory();
+        return ExitFailure;
+    }
+}
+
+int UnattendedRun::GatherAndWrite()
+{
     CollectTimes();
     const WindowSystemDescription windowSystem = DescribeWindowSystem();
     report_.screen = ScreenFacts{windowSystem.name, windowSystem.screenWidth, windowSystem.screenHeight,

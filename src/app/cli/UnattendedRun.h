@@ -53,6 +53,8 @@ private:
     void Ticked();
     // Ends the report and puts it in place; the exit code, or 1 where it could not be written.
     int WriteReport();
+    // Finish's work: what the window and the system say at the end, the validation, the report.
+    int GatherAndWrite();
     // Elapsed time and the processor's times, into the report.
     void CollectTimes();
     // At exit, a run that never came to Finish: the toolkit ended the program under it.
