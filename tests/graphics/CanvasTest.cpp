@@ -1,6 +1,7 @@
 // Pixel tables for the drawing surfaces: plain and scaled copies, keyed and opaque draws, clipping.
 #include "Bitmap.h"
 #include "Canvas.h"
+#include "CanvasEngine.h"
 
 #include "BmpBuilder.h"
 #include "PixelFixtures.h"
@@ -18,10 +19,10 @@ namespace {
 using namespace fixture;
 
 // A surface that records what each operation reports as changed.
-class RecordingCanvas : public TCanvas {
+class RecordingCanvas final : public CanvasEngine {
 public:
-    explicit RecordingCanvas(PixelBuffer& grid) : TCanvas(grid) {}
-    using TCanvas::SetClip;
+    explicit RecordingCanvas(PixelBuffer& grid) : CanvasEngine(grid) {}
+    TCanvas face{*this};
     std::vector<TRect> changed;
 
 protected:
@@ -75,8 +76,8 @@ TEST(Canvas, ReportsTheClippedAreaItChanged)
 {
     PixelBuffer grid(4, 4, K);
     RecordingCanvas canvas(grid);
-    canvas.Fill(Rect(-5, 2, 2, 9), clBlue);
-    canvas.Fill(Rect(5, 5, 8, 8), clBlue);
+    canvas.face.Fill(Rect(-5, 2, 2, 9), clBlue);
+    canvas.face.Fill(Rect(5, 5, 8, 8), clBlue);
     ASSERT_EQ(canvas.changed.size(), 1u);
     EXPECT_EQ(canvas.changed[0], Rect(0, 2, 2, 4));
 }
@@ -87,7 +88,7 @@ TEST(Canvas, ClipLimitsEveryOperation)
     RecordingCanvas canvas(grid);
     const TRect clip[] = {Rect(0, 0, 1, 1), Rect(2, 0, 3, 1)};
     canvas.SetClip(clip);
-    canvas.Fill(Rect(0, 0, 3, 1), clBlue);
+    canvas.face.Fill(Rect(0, 0, 3, 1), clBlue);
     EXPECT_EQ(AllPixels(grid), (std::vector<Pixel>{B, K, B}));
     EXPECT_EQ(canvas.changed.back(), Rect(0, 0, 3, 1));
 }
@@ -164,8 +165,8 @@ TEST(Draw, MissingOrEmptyPictureDrawsNothing)
     PixelBuffer grid(2, 1, K);
     RecordingCanvas canvas(grid);
     TBitmap empty;
-    canvas.Draw(0, 0, nullptr);
-    canvas.Draw(0, 0, &empty);
+    canvas.face.Draw(0, 0, nullptr);
+    canvas.face.Draw(0, 0, &empty);
     EXPECT_EQ(AllPixels(grid), (std::vector<Pixel>{K, K}));
     EXPECT_TRUE(canvas.changed.empty());
 }

@@ -1,12 +1,12 @@
-// A picture's canvas holds its operations until its pixels are read, and a reader brings up to date only
-// the rows it reads. Whatever the order of operations and reads, every picture and every surface must
-// show what drawing each operation at once gives: the same operations, run once with every picture read
-// after each one and once with no read until the end, must leave the same pixels everywhere. A window's
-// surface holds a frame's operations too, and has them drawn into rows that go on to the window system,
-// where the last operation may send the rows itself: the rows must be those drawn plainly.
+// A picture's canvas keeps its operations until its pixels are read, and a reader brings up to date only
+// the rows it reads. A frame's canvas, as the window's is, keeps its operations until the frame ends; the
+// composer then draws them into the rows its output hands out, band by band, and has the output show
+// what they drew. Whatever the order of operations, reads and frame ends, every picture and what a frame's
+// output shows must be what drawing each operation at once gives.
 #include "Bitmap.h"
 #include "Canvas.h"
-#include "HeldDrawing.h"
+#include "Exception.h"
+#include "FrameCanvas.h"
 
 #include "BmpBuilder.h"
 #include "PixelFixtures.h"
@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -27,10 +28,13 @@ namespace {
 
 using namespace fixture;
 
-// Pictures taller than a band of rows drawn together, so that reads cut held operations into bands.
+// Pictures taller than a band of rows drawn together, so that reads cut pending operations into bands.
 constexpr int kWidth = 10, kHeight = 37;
 constexpr int kBackdropWidth = 24, kBackdropHeight = 41;
 constexpr int kSurfaceWidth = 24, kSurfaceHeight = 30;
+
+// No operation draws it: every drawn pixel has its top byte set.
+constexpr Pixel kNeverDrawn = 0x12345678;
 
 TColor Shade(int red, int green, int blue)
 {
@@ -46,92 +50,58 @@ std::unique_ptr<TBitmap> Picture(const std::string& name, int width, int height,
     return picture;
 }
 
-// A surface that holds its operations as a window's does until the end of its frame (anything that
-// reads it, or changes what they read, ends the frame), then draws the frame's box in bands of rows as
-// the window system's memory gets it: once plainly, and once into rows that go onward, which the last
-// operation may send itself. It shows the cover of the plain rows, as the window system shows a frame.
-class FrameSurface final : public TCanvas {
+// Where a frame goes, in the two kinds of memory the presenters hand out. Surface: the rows are the
+// window's own pixels, kept from frame to frame (the toolkit's presenter). Shared: fresh rows in bands of
+// rowsAtOnce, filled with a colour no operation draws, of which only the parts shown reach the window (the
+// X server's shared memory); rows may lie further apart than the box is wide.
+class TestOutput final : public FrameOutput {
 public:
-    explicit FrameSurface(PixelBuffer& grid) : TCanvas(grid) {}
+    enum class Memory { Surface, Shared };
 
-    void CarryOutHeld() override
+    TestOutput(Memory memory, int width, int height) : shown(width, height, K), memory_(memory) {}
+
+    TRect Area() const override { return TRect{0, 0, shown.Width(), shown.Height()}; }
+    FrameRows Rows(const TRect& box) override
     {
-        if (held_.Empty())
+        if (memory_ == Memory::Surface)
+            return FrameRows{shown.Row(box.Top) + box.Left, std::size_t(shown.Width()), int(box.Height()), true};
+        const int count = std::min(rowsAtOnce, int(box.Height()));
+        const std::size_t stride = std::size_t(box.Width()) + rowGap;
+        fresh_.assign(stride * std::size_t(count), kNeverDrawn);
+        return FrameRows{fresh_.data(), stride, count, false};
+    }
+    void Show(const FrameRows& rows, const TRect& band, std::span<const TRect> parts) override
+    {
+        ++shows;
+        if (memory_ == Memory::Surface)
             return;
-        const DrawnArea& area = held_.Area();
-        const TRect& box = area.box;
-        const auto width = std::size_t(box.Width());
-        const PixelTarget grid = GridTarget();
-        // The rows start as the surface shows them, so that a keyed draw leaves what is there.
-        std::vector<Pixel> plain(width * std::size_t(box.Height()));
-        for (int y = box.Top; y < box.Bottom; ++y)
-            std::copy_n(grid.At(box.Left, y), width, plain.begin() + std::ptrdiff_t(std::size_t(y - box.Top) * width));
-        const std::vector<Pixel> shown = plain;
-        std::vector<Pixel> onwardRows(plain.size(), 0x12345678);
-        std::vector<Pixel> staging;
-        for (int top = box.Top; top < box.Bottom; top += rowsPerBand) {
-            const TRect band{box.Left, top, box.Right, std::min(top + rowsPerBand, box.Bottom)};
-            const std::size_t offset = std::size_t(top - box.Top) * width;
-            PerformInOrder(held_.Operations(), held_.Parts(), PixelTarget{plain.data() + offset, width, band}, band,
-                           0, 0);
-            staging.assign(shown.begin() + std::ptrdiff_t(offset),
-                           shown.begin() + std::ptrdiff_t(offset + width * std::size_t(band.Height())));
-            OnwardRows onward{onwardRows.data() + offset};
-            PerformInOrder(held_.Operations(), held_.Parts(), PixelTarget{staging.data(), width, band, &onward}, band,
-                           0, 0);
-            if (onward.sent)
-                ++bandsSentByTheirLastOperation;
-            else
-                std::copy(staging.begin(), staging.end(), onwardRows.begin() + std::ptrdiff_t(offset));
-        }
-        if (onwardRows != plain)
-            ++framesSentOtherwise;
-        const std::span<const TRect> cover = area.coverCount > 0 ? area.Cover() : std::span(&box, 1);
-        for (const TRect& rect : cover)
-            for (int y = rect.Top; y < rect.Bottom; ++y)
-                std::copy_n(plain.data() + std::size_t(y - box.Top) * width + std::size_t(rect.Left - box.Left),
-                            rect.Width(), grid.At(rect.Left, y));
-        held_.Clear();
-        StopHolding();
+        for (const TRect& part : parts)
+            for (int y = part.Top; y < part.Bottom; ++y)
+                std::copy_n(rows.first + std::size_t(y - band.Top) * rows.stride + std::size_t(part.Left - band.Left),
+                            part.Width(), shown.Row(y) + part.Left);
     }
+    // The pixels the frame's canvas keeps: the surface, or none where the window system keeps them.
+    PixelBuffer& Kept() { return memory_ == Memory::Surface ? shown : none_; }
 
-    int rowsPerBand = 5;
-    int bandsSentByTheirLastOperation = 0;
-    int framesSentOtherwise = 0;
-
-protected:
-    bool Hold(const CanvasOperation& operation, const TRect& part) override
-    {
-        BecomeHolder();
-        if (!held_.Hold(operation, part)) {
-            CarryOutHeld();
-            BecomeHolder();
-            held_.Hold(operation, part);
-        }
-        return true;
-    }
-    bool HeldReads(const PixelBuffer& pixels) const override { return held_.Reads(pixels); }
+    // What the window shows.
+    PixelBuffer shown;
+    int rowsAtOnce = 5;
+    std::size_t rowGap = 0;
+    int shows = 0;
 
 private:
-    HeldDrawing held_;
+    Memory memory_;
+    PixelBuffer none_;
+    std::vector<Pixel> fresh_;
 };
 
-// A backdrop, a sprite keyed on blue, two buffers, and a surface: a plain one that holds nothing, as a
-// window's would be without a window system, or one that holds its frames.
+// A backdrop, a sprite keyed on blue, two buffers, and a surface: a plain one that draws at once, or a
+// frame's, whose operations wait for the frame's end.
 struct Scene {
-    explicit Scene(bool framed = false)
-        : backdrop(Picture("backdrop", kBackdropWidth, kBackdropHeight, [](int x, int y) { return Shade(x * 9, y * 6, 77); })),
-          sprite(Picture("sprite", kWidth, kHeight,
-                         [](int x, int y) { return (x + y) % 3 == 0 ? clBlue : Shade(200, x * 20, y * 5); })),
-          buffer(Picture("buffer", kWidth, kHeight, [](int x, int y) { return Shade(x, y, 1); })),
-          second(Picture("second", kWidth, kHeight, [](int x, int y) { return Shade(y, x, 2); })),
-          grid(kSurfaceWidth, kSurfaceHeight, K),
-          surfaceOwner(framed ? std::unique_ptr<TCanvas>(std::make_unique<FrameSurface>(grid))
-                              : std::make_unique<TCanvas>(grid)),
-          surface(*surfaceOwner)
+    Scene() : Scene(nullptr) {}
+    explicit Scene(TestOutput::Memory memory)
+        : Scene(std::make_unique<TestOutput>(memory, kSurfaceWidth, kSurfaceHeight))
     {
-        sprite->SetTransparentColor(clBlue);
-        sprite->SetTransparent(true);
     }
 
     TBitmap* ByNumber(int n) const
@@ -146,11 +116,37 @@ struct Scene {
         for (int n = 0; n < 4; ++n)
             ByNumber(n)->Pixels();
     }
+    // What the surface shows once the frame has ended.
+    const PixelBuffer& Shown()
+    {
+        if (frame == nullptr)
+            return grid;
+        frame->EndFrame();
+        return output->shown;
+    }
 
     std::unique_ptr<TBitmap> backdrop, sprite, buffer, second;
     PixelBuffer grid;
-    std::unique_ptr<TCanvas> surfaceOwner;
+    std::unique_ptr<TestOutput> output;
+    std::unique_ptr<FrameCanvas> frame;
+    std::unique_ptr<TCanvas> plain;
     TCanvas& surface;
+
+private:
+    explicit Scene(std::unique_ptr<TestOutput> framedOutput)
+        : backdrop(Picture("backdrop", kBackdropWidth, kBackdropHeight, [](int x, int y) { return Shade(x * 9, y * 6, 77); })),
+          sprite(Picture("sprite", kWidth, kHeight,
+                         [](int x, int y) { return (x + y) % 3 == 0 ? clBlue : Shade(200, x * 20, y * 5); })),
+          buffer(Picture("buffer", kWidth, kHeight, [](int x, int y) { return Shade(x, y, 1); })),
+          second(Picture("second", kWidth, kHeight, [](int x, int y) { return Shade(y, x, 2); })),
+          grid(kSurfaceWidth, kSurfaceHeight, K), output(std::move(framedOutput)),
+          frame(output != nullptr ? std::make_unique<FrameCanvas>(output->Kept(), *output) : nullptr),
+          plain(output == nullptr ? std::make_unique<TCanvas>(grid) : nullptr),
+          surface(frame != nullptr ? frame->Canvas() : *plain)
+    {
+        sprite->SetTransparentColor(clBlue);
+        sprite->SetTransparent(true);
+    }
 };
 
 // One operation, drawn from the numbers; the same numbers give the same operation in either scene.
@@ -163,6 +159,13 @@ struct Step {
         for (const int value : n)
             text += std::to_string(value) + " ";
         return text;
+    }
+
+    // A keyed picture drawn on the surface, which a frame's surface refuses.
+    bool DrawsKeyedOnTheSurface(const Scene& scene) const
+    {
+        const int kind = n[0] % 6;
+        return (kind == 3 || kind == 4) && n[1] % 5 == 4 && scene.ByNumber(n[6])->Keyed();
     }
 
     void ApplyTo(Scene& scene) const
@@ -208,46 +211,65 @@ TEST(HeldOperations, ReadingEveryPictureAfterEveryOperationChangesNoPixel)
         EXPECT_EQ(held.ByNumber(n)->Pixels(), eager.ByNumber(n)->Pixels()) << "picture " << n;
 }
 
-// The random operations on a surface that holds its frames, each frame ended at random and drawn in
-// bands of a random height.
-TEST(HeldOperations, RowsSentOnwardByAFramesLastOperationAreThoseDrawnPlainly)
+class FrameOutputTest : public testing::TestWithParam<TestOutput::Memory> {};
+
+// The random operations on a frame's surface, each frame ended at random and handed out in bands of a
+// random height. A keyed draw on the frame's surface fails and changes nothing; the plain surface is
+// not given it.
+TEST_P(FrameOutputTest, ShowsWhatDrawingEachOperationAtOnceShows)
 {
-    Scene eager, framed(true);
-    auto& frames = static_cast<FrameSurface&>(framed.surface);
+    Scene eager, framed(GetParam());
     std::mt19937 random(20261219);
     std::uniform_int_distribution<int> coordinate(-6, 44);
+    int refused = 0;
     for (int i = 0; i < 2000; ++i) {
         // Sources are pictures only: a window's pixels are the window system's.
         Step step{{int(random() % 6), int(random() % 5), coordinate(random), coordinate(random), coordinate(random),
                    coordinate(random), int(random() % 4), coordinate(random)}};
-        step.ApplyTo(eager);
-        step.ApplyTo(framed);
+        if (step.DrawsKeyedOnTheSurface(framed)) {
+            ++refused;
+            EXPECT_THROW(step.ApplyTo(framed), Exception) << "step " << i << ": " << step.Describe();
+        } else {
+            step.ApplyTo(eager);
+            step.ApplyTo(framed);
+        }
         if (random() % 4 == 0) {
-            frames.rowsPerBand = 1 + int(random() % 8);
-            framed.surface.Pixels();
-            ASSERT_EQ(framed.grid, eager.grid) << "the surface after step " << i << ": " << step.Describe();
+            framed.output->rowsAtOnce = 1 + int(random() % 8);
+            framed.output->rowGap = random() % 3;
+            ASSERT_EQ(framed.Shown(), eager.grid) << "the surface after step " << i << ": " << step.Describe();
         }
     }
-    EXPECT_EQ(frames.framesSentOtherwise, 0);
-    EXPECT_GT(frames.bandsSentByTheirLastOperation, 100);
+    for (int n = 0; n < 4; ++n)
+        EXPECT_EQ(framed.ByNumber(n)->Pixels(), eager.ByNumber(n)->Pixels()) << "picture " << n;
+    EXPECT_GT(refused, 0);
+    EXPECT_GT(framed.output->shows, 100);
 }
 
 // The frame's own order and what may come between its steps: the buffer composed from the backdrop and
 // the sprite (once with a fill over part of it), then drawn or copied onto a surface that shows only part
-// of it, or keyed; the pictures it reads changed, or the buffer loaded anew, before it is read. On a
-// surface that holds its frames too.
-TEST(HeldOperations, AFrameSeesThePicturesAsTheyWereWhenItDrewThem)
+// of it, or keyed; the pictures it reads changed, or the buffer loaded anew, before it is read. A frame's
+// surface refuses the keyed draws of the buffer and is compared with a plain one not given them.
+enum class KeyedOnTheSurface { Drawn, Skipped, Refused };
+
+TEST_P(FrameOutputTest, AFrameSeesThePicturesAsTheyWereWhenItDrewThem)
 {
     const TRect all = Rect(0, 0, kWidth, kHeight);
-    const auto frames = [&](Scene& scene, const std::function<void()>& afterEach) {
+    const auto frames = [&](Scene& scene, const std::function<void()>& afterEach, KeyedOnTheSurface keyed) {
         const auto compose = [&](int x, int y) {
             scene.buffer->Canvas()->CopyRect(all, scene.backdrop->Canvas(), Rect(x, y, x + kWidth, y + kHeight));
             afterEach();
             scene.buffer->Canvas()->Draw(0, 0, scene.sprite.get());
             afterEach();
         };
+        const auto drawKeyedBuffer = [&](int x, int y) {
+            if (keyed == KeyedOnTheSurface::Drawn) {
+                scene.surface.Draw(x, y, scene.buffer.get());
+            } else if (keyed == KeyedOnTheSurface::Refused) {
+                EXPECT_THROW(scene.surface.Draw(x, y, scene.buffer.get()), Exception);
+            }
+        };
         compose(1, 2);
-        scene.buffer->Canvas()->Fill(Rect(2, 3, 6, 33), Shade(5, 6, 7)); // held behind the compose
+        scene.buffer->Canvas()->Fill(Rect(2, 3, 6, 33), Shade(5, 6, 7)); // pending behind the compose
         scene.surface.Draw(3, 0, scene.buffer.get()); // reads the first 30 of 37 rows
         compose(2, 3);
         scene.surface.CopyRect(Rect(12, 0, 22, 30), scene.buffer->Canvas(), Rect(0, 4, 10, 34));
@@ -260,24 +282,97 @@ TEST(HeldOperations, AFrameSeesThePicturesAsTheyWereWhenItDrewThem)
         scene.buffer->SetTransparent(true);
         scene.backdrop->Canvas()->Fill(Rect(0, 0, 5, 5), Shade(9, 9, 9));
         compose(4, 5);
-        scene.surface.Draw(0, 0, scene.buffer.get());
-        scene.surface.Draw(13, -7, scene.buffer.get());
+        drawKeyedBuffer(0, 0);
+        drawKeyedBuffer(13, -7);
+        scene.surface.CopyRect(Rect(4, 1, 14, 38), scene.buffer->Canvas(), all);
         compose(0, 0);
         const ScratchFolder folder("load");
         WriteFile("loaded.bmp", BmpBuilder::Rgb24(3, 2, [](int x, int y) { return Shade(x, y, 200); }).Build());
         scene.buffer->LoadFromFile("loaded.bmp");
+        drawKeyedBuffer(0, 0);
+        scene.buffer->SetTransparent(false);
         scene.surface.Draw(0, 0, scene.buffer.get());
     };
-    Scene held, eager, framed(true);
-    frames(held, [] {});
-    frames(eager, [&] { eager.ReadAll(); });
-    frames(framed, [] {});
-    framed.surface.Pixels();
+    Scene held, eager, eagerUnkeyed, framed(GetParam());
+    frames(held, [] {}, KeyedOnTheSurface::Drawn);
+    frames(eager, [&] { eager.ReadAll(); }, KeyedOnTheSurface::Drawn);
+    frames(eagerUnkeyed, [&] { eagerUnkeyed.ReadAll(); }, KeyedOnTheSurface::Skipped);
+    frames(framed, [] {}, KeyedOnTheSurface::Refused);
     EXPECT_EQ(held.grid, eager.grid);
-    EXPECT_EQ(framed.grid, eager.grid) << "the surface that holds its frames";
-    EXPECT_EQ(static_cast<FrameSurface&>(framed.surface).framesSentOtherwise, 0);
+    EXPECT_EQ(framed.Shown(), eagerUnkeyed.grid) << "the frame's surface";
     EXPECT_EQ(held.buffer->Pixels(), eager.buffer->Pixels());
     EXPECT_EQ(held.buffer->Width(), 3) << "the loaded picture, with nothing of before drawn over it";
 }
+
+// The program's frame at the sizes of the shipped sprites' boxes, keyed and opaque: the strips the move
+// uncovers copied from the backdrop, the backdrop under the new place copied into the buffer, the sprite
+// drawn into it, the buffer drawn on the surface. A box of 65 pixels goes on from the block in one
+// stream; one of 257, written on by its last operation, the buffer's draw, whose own pixels are the
+// buffer's two pending operations drawn there.
+struct ProgramFrameCase {
+    std::string name;
+    int spriteWidth, spriteHeight;
+    bool keyed;
+    TestOutput::Memory memory;
+    int rowsAtOnce;
+    std::size_t rowGap;
+};
+
+class ProgramFrameTest : public testing::TestWithParam<ProgramFrameCase> {};
+
+TEST_P(ProgramFrameTest, ShowsWhatDrawingEachStepAtOnceShows)
+{
+    const ProgramFrameCase& c = GetParam();
+    constexpr int kWindowWidth = 340, kWindowHeight = 300;
+    auto backdrop = Picture("backdrop", 320, 290, [](int x, int y) { return Shade(x * 7, y * 3, x + y); });
+    auto sprite = Picture("sprite", c.spriteWidth, c.spriteHeight,
+                          [](int x, int y) { return (x * y) % 5 == 1 ? clBlue : Shade(255 - x, y, 90); });
+    auto buffer = Picture("buffer", c.spriteWidth, c.spriteHeight, [](int, int) { return clBlue; });
+    sprite->SetTransparentColor(clBlue);
+    sprite->SetTransparent(c.keyed);
+
+    PixelBuffer eagerGrid(kWindowWidth, kWindowHeight, K);
+    TCanvas eager(eagerGrid);
+    TestOutput output(c.memory, kWindowWidth, kWindowHeight);
+    output.rowsAtOnce = c.rowsAtOnce;
+    output.rowGap = c.rowGap;
+    FrameCanvas frame(output.Kept(), output);
+    for (TCanvas* window : {&eager, &frame.Canvas()})
+        window->Draw(0, 0, backdrop.get());
+    const TRect bufferRect = Rect(0, 0, c.spriteWidth, c.spriteHeight);
+    for (int x = 0; x < 24; ++x) {
+        // Down and to the right: the old place's top row and left column are uncovered.
+        const int y = x;
+        const std::array<TRect, 2> strips{Rect(x - 1, y - 1, x - 1 + c.spriteWidth, y),
+                                          Rect(x - 1, y, x, y - 1 + c.spriteHeight)};
+        const TRect place = Rect(x, y, x + c.spriteWidth, y + c.spriteHeight);
+        for (TCanvas* window : {&eager, &frame.Canvas()}) {
+            for (const TRect& strip : strips)
+                window->CopyRect(strip, backdrop->Canvas(), strip);
+            buffer->Canvas()->CopyRect(bufferRect, backdrop->Canvas(), place);
+            buffer->Canvas()->Draw(0, 0, sprite.get());
+            window->Draw(x, y, buffer.get());
+        }
+        frame.EndFrame();
+        ASSERT_EQ(output.shown, eagerGrid) << "frame " << x;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Memories, FrameOutputTest,
+                         testing::Values(TestOutput::Memory::Surface, TestOutput::Memory::Shared),
+                         [](const testing::TestParamInfo<TestOutput::Memory>& row) {
+                             return row.param == TestOutput::Memory::Surface ? "Surface" : "Shared";
+                         });
+
+INSTANTIATE_TEST_SUITE_P(
+    Sprites, ProgramFrameTest,
+    testing::Values(ProgramFrameCase{"NormalKeyedShared", 64, 48, true, TestOutput::Memory::Shared, 1000, 0},
+                    ProgramFrameCase{"NormalOpaqueShared", 64, 48, false, TestOutput::Memory::Shared, 1000, 0},
+                    ProgramFrameCase{"LargeKeyedShared", 256, 256, true, TestOutput::Memory::Shared, 1000, 0},
+                    ProgramFrameCase{"LargeOpaqueShared", 256, 256, false, TestOutput::Memory::Shared, 1000, 0},
+                    ProgramFrameCase{"LargeKeyedSharedInBandsApart", 256, 256, true, TestOutput::Memory::Shared, 40, 5},
+                    ProgramFrameCase{"NormalKeyedSurface", 64, 48, true, TestOutput::Memory::Surface, 0, 0},
+                    ProgramFrameCase{"LargeKeyedSurface", 256, 256, true, TestOutput::Memory::Surface, 0, 0}),
+    [](const testing::TestParamInfo<ProgramFrameCase>& row) { return row.param.name; });
 
 } // namespace

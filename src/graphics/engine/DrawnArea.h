@@ -1,5 +1,5 @@
-// The area a frame's drawing operations cover, as rectangles that do not overlap: what one put of their
-// bounding box must be clipped to, so that it shows nothing the operations did not draw.
+// The area a frame's drawing operations cover, as rectangles that do not overlap: what the frame's box is
+// shown through, so that it shows nothing the operations did not draw.
 #pragma once
 
 #include "Rect.h"
@@ -8,8 +8,8 @@
 #include <cstddef>
 #include <span>
 
-// The most operations one put gathers, and so the most rectangles their cover takes: one band between
-// each two of their top and bottom edges, and in each band one run per operation at most.
+// The most operations a canvas keeps pending, and so the most rectangles their cover takes: one band
+// between each two of their top and bottom edges, and in each band one run per operation at most.
 inline constexpr std::size_t kMostGatheredParts = 8;
 inline constexpr std::size_t kMostCoverRects = (2 * kMostGatheredParts - 1) * kMostGatheredParts;
 

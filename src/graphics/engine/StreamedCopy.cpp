@@ -2,7 +2,7 @@
 // 16 with SSE2, plain stores elsewhere.
 #include "StreamedCopy.h"
 
-#include "Bitmap.h"
+#include "Keying.h"
 
 #include <cstdint>
 #include <cstring>

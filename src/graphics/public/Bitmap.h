@@ -5,26 +5,13 @@
 #include "PixelBuffer.h"
 
 #include <cstddef>
-#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+class BitmapCanvas;
 class TCanvas;
-
-// What a transparent draw needs: per pixel, the picture's pixel, or 0 where it has the key colour. Every
-// drawn pixel has its top bit set (PixelOf), so that its sign alone tells the draw which pixel to take,
-// with no test per pixel and no second vector to read.
-struct KeyMask {
-    std::vector<Pixel> Add;
-};
-
-// The pixel a keyed draw leaves over under: the mask's pixel where it is drawn, under where the key was.
-constexpr Pixel KeyedOver(Pixel under, Pixel add)
-{
-    return add | (under & ~Pixel(std::int32_t(add) >> 31));
-}
 
 class TBitmap {
 public:
@@ -42,7 +29,7 @@ public:
     int Height() const { return pixels_.Height(); }
     bool Empty() const { return pixels_.IsEmpty(); }
 
-    TCanvas* Canvas() { return canvas_.get(); }
+    TCanvas* Canvas();
 
     // A picture that becomes keyed gets its mask here, so that no draw has to allocate; the change
     // fails with "Out of memory", changing nothing, where the mask does not fit. One that stops being
@@ -57,9 +44,6 @@ public:
     const PixelBuffer& Pixels() const;
     // True when a draw keys out pixels: transparent with a key colour chosen.
     bool Keyed() const { return transparent_ && transparentColor_.has_value(); }
-    // The mask of a keyed picture for its current pixels. Never allocates: after a draw on the picture
-    // it is derived again in the memory it has.
-    const KeyMask& Mask() const;
     // Memory held for the pixels and the mask, which follows the picture's size down as well as up.
     std::size_t HeldBytes() const;
 
@@ -70,13 +54,16 @@ private:
     PixelBuffer& MutablePixels() { return pixels_; }
     void PixelsChanged() { maskStale_ = true; }
     void ChangeKeying(bool transparent, std::optional<TColor> color);
+    // The key mask (engine/Keying.h) of a keyed picture for its current pixels. Never allocates: after a
+    // draw on the picture it is derived again in the memory it has.
+    const Pixel* Mask() const;
 
     PixelBuffer pixels_;
-    std::unique_ptr<TCanvas> canvas_;
+    std::unique_ptr<BitmapCanvas> canvas_;
     bool transparent_ = false;
     std::optional<TColor> transparentColor_;
 
     // Sized for the pixels while the picture is keyed, empty otherwise.
-    mutable KeyMask mask_;
+    mutable std::vector<Pixel> mask_;
     mutable bool maskStale_ = false;
 };

@@ -1,286 +1,14 @@
-// Clipped, scaled and keyed pixel copies between pixel grids.
+// The program's drawing operations, handed to the canvas's engine as data.
 #include "Canvas.h"
 
 #include "Bitmap.h"
-#include "StreamedCopy.h"
+#include "CanvasEngine.h"
 
-#include <algorithm>
-#include <cstdint>
-#include <cstdlib>
-#include <cstring>
+TCanvas::TCanvas(PixelBuffer& grid) : ownEngine_(std::make_unique<CanvasEngine>(grid)), engine_(*ownEngine_) {}
 
-namespace {
+TCanvas::TCanvas(CanvasEngine& engine) : engine_(engine) {}
 
-// The animation copies from the backdrop with the backdrop's pixel (x, y) under client pixel (x, y),
-// and the window shows clBtnFace where the backdrop ends. Copies from beyond a picture therefore yield
-// clBtnFace, so that strips and compose copies outside the backdrop restore exactly what the window
-// shows there and a moving sprite leaves no trail.
-constexpr Pixel kOutsideSource = PixelOf(clBtnFace);
-
-// A rectangle in 64-bit coordinates, so that x + width never overflows before clipping.
-struct Box {
-    std::int64_t left, top, right, bottom;
-};
-
-TRect ClipToBounds(const Box& box, const TRect& bounds)
-{
-    const auto clamp = [](std::int64_t v, int low, int high) { return int(std::clamp<std::int64_t>(v, low, high)); };
-    return TRect{clamp(box.left, bounds.Left, bounds.Right), clamp(box.top, bounds.Top, bounds.Bottom),
-                 clamp(box.right, bounds.Left, bounds.Right), clamp(box.bottom, bounds.Top, bounds.Bottom)};
-}
-
-// Copies count pixels, which may overlap (a copy within one picture). The strips of a frame are one
-// pixel wide: copied without a call.
-void CopyPixels(Pixel* out, const Pixel* from, std::size_t count)
-{
-    if (count == 1)
-        *out = *from;
-    else
-        std::memmove(out, from, count * sizeof(Pixel));
-}
-
-// Copies the part's rows from the source's rows from sy on, columns from sx on, clBtnFace outside the
-// source. Which columns lie inside the source is the same for every row: worked out once, since a strip
-// of the animation is a column of one-pixel rows.
-void CopyUnscaled(const PixelTarget& target, const TRect& part, const PixelBuffer* from, std::int64_t sy,
-                  std::int64_t sx)
-{
-    const auto count = int(part.Width());
-    const std::int64_t width = from != nullptr ? from->Width() : 0;
-    const std::int64_t insideBegin = std::clamp<std::int64_t>(sx, 0, width);
-    const std::int64_t insideEnd = std::clamp<std::int64_t>(sx + count, 0, width);
-    const auto before = int(std::clamp<std::int64_t>(insideBegin - sx, 0, count));
-    const auto inside = int(std::max<std::int64_t>(insideEnd - insideBegin, 0));
-    const int after = count - before - inside;
-    for (int y = part.Top; y < part.Bottom; ++y, ++sy) {
-        Pixel* out = target.At(part.Left, y);
-        if (from == nullptr || sy < 0 || sy >= from->Height()) {
-            std::fill_n(out, count, kOutsideSource);
-            continue;
-        }
-        std::fill_n(out, before, kOutsideSource);
-        if (inside > 0)
-            CopyPixels(out + before, from->Row(int(sy)) + insideBegin, std::size_t(inside));
-        std::fill_n(out + before + inside, after, kOutsideSource);
-    }
-}
-
-// A keyed row: the mask's pixel where it is drawn, the target's where the key colour was. Eight pixels
-// at a time where the CPU has AVX2: a fifth of the large sprite's frame went here.
-__attribute__((target_clones("avx2", "default"))) void DrawKeyedRow(Pixel* out, const Pixel* drawn, int count)
-{
-    for (int i = 0; i < count; ++i)
-        out[i] = KeyedOver(out[i], drawn[i]);
-}
-
-// A keyed row over a copied one, as a copy and a keyed draw leave it.
-__attribute__((target_clones("avx2", "default"))) void ComposeKeyedRow(Pixel* out, const Pixel* under, const Pixel* drawn,
-                                                                      int count)
-{
-    for (int i = 0; i < count; ++i)
-        out[i] = KeyedOver(under[i], drawn[i]);
-}
-
-// Sends every row of the target to its onward rows: the part's pixels as sendPart(out, y) writes them
-// there, the others streamed from the target. Row after row, each from left to right, so that every cache
-// line is written whole while the processor still combines its stores: a line streamed in two visits
-// goes to memory in pieces (measured on the large sprite's pixel work alone: three times as long).
-template <typename SendPart>
-void SendOnward(const PixelTarget& target, const TRect& part, SendPart sendPart)
-{
-    const TRect& area = target.area;
-    const auto width = std::size_t(area.Width());
-    const auto before = std::size_t(part.Left - area.Left);
-    const std::size_t after = before + std::size_t(part.Width());
-    for (int y = area.Top; y < area.Bottom; ++y) {
-        Pixel* out = target.onward->first + std::size_t(y - area.Top) * target.stride;
-        const Pixel* kept = target.At(area.Left, y);
-        if (y < part.Top || y >= part.Bottom) {
-            StreamPixels(out, kept, width);
-            continue;
-        }
-        StreamPixels(out, kept, before);
-        sendPart(out + before, y);
-        StreamPixels(out + after, kept + after, width - after);
-    }
-    target.onward->sent = true;
-}
-
-TRect Moved(const TRect& rect, int dx, int dy)
-{
-    return TRect{rect.Left + dx, rect.Top + dy, rect.Right + dx, rect.Bottom + dy};
-}
-
-CanvasOperation Moved(const CanvasOperation& operation, int dx, int dy)
-{
-    CanvasOperation moved = operation;
-    moved.area = Moved(operation.area, dx, dy);
-    moved.x = operation.x + dx;
-    moved.y = operation.y + dy;
-    return moved;
-}
-
-// The box an operation draws in before any clipping; empty for one that draws nothing.
-Box OperationBox(const CanvasOperation& operation)
-{
-    switch (operation.kind) {
-    case CanvasOperation::Kind::Copy: {
-        const TRect& dest = operation.area;
-        return Box{std::min<std::int64_t>(dest.Left, dest.Right), std::min<std::int64_t>(dest.Top, dest.Bottom),
-                   std::max<std::int64_t>(dest.Left, dest.Right), std::max<std::int64_t>(dest.Top, dest.Bottom)};
-    }
-    case CanvasOperation::Kind::Draw:
-        return Box{operation.x, operation.y, std::int64_t{operation.x} + operation.source->Width(),
-                   std::int64_t{operation.y} + operation.source->Height()};
-    case CanvasOperation::Kind::Fill:
-        break;
-    }
-    return Box{operation.area.Left, operation.area.Top, operation.area.Right, operation.area.Bottom};
-}
-
-// Maps offset u of a destination extent onto a source extent of the given lengths (both positive).
-std::int64_t ScaledOffset(std::int64_t u, std::int64_t sourceLength, std::int64_t destLength, bool mirrored)
-{
-    const std::int64_t offset = u * sourceLength / destLength;
-    return mirrored ? sourceLength - 1 - offset : offset;
-}
-
-} // namespace
-
-bool CanvasOperation::Opaque() const
-{
-    return kind != Kind::Draw || !picture->Keyed();
-}
-
-void TCanvas::SetClip(std::span<const TRect> clip)
-{
-    clip_.assign(clip.begin(), clip.end());
-}
-
-PixelTarget TCanvas::GridTarget() const
-{
-    return PixelTarget{target_->Data(), std::size_t(target_->Width()), TRect{0, 0, target_->Width(), target_->Height()}};
-}
-
-const PixelBuffer& TCanvas::Pixels()
-{
-    if (Holding())
-        CarryOutHeld();
-    return *target_;
-}
-
-TCanvas* TCanvas::HolderOf(const PixelBuffer& pixels)
-{
-    for (std::size_t i = 0; i < holderCount_; ++i)
-        if (holders_[i]->target_ == &pixels)
-            return holders_[i];
-    return nullptr;
-}
-
-void TCanvas::ReadersCarryOut(const PixelBuffer& pixels, const TCanvas* except)
-{
-    // A carry-out may end other holdings too, so the search starts again after each.
-    for (bool found = true; found;) {
-        found = false;
-        for (std::size_t i = 0; i < holderCount_ && !found; ++i) {
-            TCanvas* holder = holders_[i];
-            if (holder != except && holder->HeldReads(pixels)) {
-                holder->CarryOutHeld();
-                found = true;
-            }
-        }
-    }
-}
-
-void TCanvas::PixelsChanging(const PixelBuffer& pixels)
-{
-    ReadersCarryOut(pixels, nullptr);
-    if (TCanvas* owner = HolderOf(pixels))
-        owner->CarryOutHeld();
-}
-
-void TCanvas::SourceRowsNeeded(const CanvasOperation& operation, const TRect& part)
-{
-    if (operation.source == nullptr)
-        return;
-    TCanvas* holder = HolderOf(*operation.source);
-    if (holder == nullptr)
-        return;
-    if (operation.kind == CanvasOperation::Kind::Draw) {
-        holder->CarryOutRowsAbove(part.Bottom - operation.y);
-        return;
-    }
-    if (!operation.UnscaledCopy()) {
-        holder->CarryOutHeld();
-        return;
-    }
-    // Both rectangles run the same way: row y of the target reads the source row as far from the top.
-    const TRect& dest = operation.area;
-    const TRect& from = operation.sourceRect;
-    const std::int64_t bottom =
-        std::int64_t{std::min(from.Top, from.Bottom)} + (part.Bottom - std::min(dest.Top, dest.Bottom));
-    holder->CarryOutRowsAbove(int(std::clamp<std::int64_t>(bottom, 0, operation.source->Height())));
-}
-
-bool TCanvas::DrawnThroughHolder(const CanvasOperation& operation, const PixelTarget& target, const TRect& part)
-{
-    if (operation.kind != CanvasOperation::Kind::Draw || operation.picture->Keyed())
-        return false;
-    const TCanvas* holder = HolderOf(*operation.source);
-    return holder != nullptr && holder->DrawHeldInto(target, part, operation.x, operation.y);
-}
-
-bool TCanvas::Holding() const
-{
-    return std::find(holders_.begin(), holders_.begin() + std::ptrdiff_t(holderCount_), this) !=
-           holders_.begin() + std::ptrdiff_t(holderCount_);
-}
-
-void TCanvas::BecomeHolder()
-{
-    if (Holding())
-        return;
-    if (holderCount_ == kMostHolders)
-        holders_[0]->CarryOutHeld();
-    holders_[holderCount_++] = this;
-}
-
-void TCanvas::StopHolding()
-{
-    const auto end = holders_.begin() + std::ptrdiff_t(holderCount_);
-    const auto at = std::find(holders_.begin(), end, this);
-    if (at == end)
-        return;
-    std::copy(at + 1, end, at);
-    --holderCount_;
-}
-
-void TCanvas::Run(const CanvasOperation& operation)
-{
-    // Operations held elsewhere that read these pixels must see them as they were.
-    ReadersCarryOut(*target_, this);
-    const TRect area = ClipToBounds(OperationBox(operation), Bounds());
-    if (area.IsEmpty())
-        return;
-    const PixelTarget grid = GridTarget();
-    TRect touched;
-    const auto drawIn = [&](const TRect& clip) {
-        const TRect part = Intersect(area, clip);
-        if (part.IsEmpty())
-            return;
-        if (!Hold(operation, part))
-            for (int top = part.Top; top < part.Bottom; top += kRowsTogether)
-                Perform(operation, grid, TRect{part.Left, top, part.Right, std::min(top + kRowsTogether, part.Bottom)});
-        touched = Union(touched, part);
-    };
-    if (clip_.empty())
-        drawIn(area);
-    else
-        for (const TRect& clip : clip_)
-            drawIn(clip);
-    if (!touched.IsEmpty())
-        Changed(touched);
-}
+TCanvas::~TCanvas() = default;
 
 void TCanvas::CopyRect(const TRect& dest, TCanvas* source, const TRect& sourceRect)
 {
@@ -289,9 +17,9 @@ void TCanvas::CopyRect(const TRect& dest, TCanvas* source, const TRect& sourceRe
     CanvasOperation copy;
     copy.kind = CanvasOperation::Kind::Copy;
     copy.area = dest;
-    copy.source = source != nullptr ? source->target_ : nullptr;
+    copy.source = source != nullptr ? &source->engine_.Grid() : nullptr;
     copy.sourceRect = sourceRect;
-    Run(copy);
+    engine_.Run(copy);
 }
 
 void TCanvas::Draw(int x, int y, const TBitmap* picture)
@@ -300,11 +28,13 @@ void TCanvas::Draw(int x, int y, const TBitmap* picture)
         return;
     CanvasOperation draw;
     draw.kind = CanvasOperation::Kind::Draw;
-    draw.picture = picture;
     draw.source = &picture->pixels_;
+    // The mask stays as it is until the draw is carried out: the picture's pixels and keying change only
+    // after the canvases that read them have carried out what they keep.
+    draw.mask = picture->Keyed() ? picture->Mask() : nullptr;
     draw.x = x;
     draw.y = y;
-    Run(draw);
+    engine_.Run(draw);
 }
 
 void TCanvas::Fill(const TRect& rect, TColor color)
@@ -313,128 +43,10 @@ void TCanvas::Fill(const TRect& rect, TColor color)
     fill.kind = CanvasOperation::Kind::Fill;
     fill.area = rect;
     fill.color = color;
-    Run(fill);
+    engine_.Run(fill);
 }
 
-void TCanvas::PerformInOrder(std::span<const CanvasOperation> operations, std::span<const TRect> parts,
-                             const PixelTarget& target, const TRect& part, int dx, int dy) const
+const PixelBuffer& TCanvas::Pixels()
 {
-    PixelTarget kept = target;
-    kept.onward = nullptr;
-    const std::size_t count = operations.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        const TRect inPart = Intersect(Moved(parts[i], dx, dy), part);
-        if (inPart.IsEmpty())
-            continue;
-        const bool nextOnSamePart = i + 1 < count && parts[i + 1] == parts[i];
-        if (nextOnSamePart && operations[i + 1].Opaque())
-            continue;
-        const CanvasOperation operation = Moved(operations[i], dx, dy);
-        if (nextOnSamePart &&
-            PerformKeyedOverCopy(operation, Moved(operations[i + 1], dx, dy), i + 2 == count ? target : kept, inPart)) {
-            ++i;
-            continue;
-        }
-        Perform(operation, i + 1 == count ? target : kept, inPart);
-    }
-}
-
-bool TCanvas::PerformKeyedOverCopy(const CanvasOperation& copy, const CanvasOperation& draw, const PixelTarget& target,
-                                   const TRect& part)
-{
-    if (!copy.UnscaledCopy() || draw.kind != CanvasOperation::Kind::Draw || !draw.picture->Keyed())
-        return false;
-    const PixelBuffer* from = copy.source;
-    const TRect& dest = copy.area;
-    const TRect& sourceRect = copy.sourceRect;
-    if (from == nullptr || dest.Width() <= 0 || dest.Height() <= 0 || HolderOf(*from) != nullptr ||
-        HolderOf(*draw.source) != nullptr)
-        return false;
-    const std::int64_t sourceLeft = std::int64_t{sourceRect.Left} + (part.Left - dest.Left);
-    const std::int64_t sourceTop = std::int64_t{sourceRect.Top} + (part.Top - dest.Top);
-    if (sourceLeft < 0 || sourceTop < 0 || sourceLeft + part.Width() > from->Width() ||
-        sourceTop + part.Height() > from->Height())
-        return false;
-    const PixelBuffer& picture = *draw.source;
-    const KeyMask& mask = draw.picture->Mask();
-    const int count = int(part.Width());
-    const auto drawnRow = [&](int y) {
-        return mask.Add.data() + std::size_t(y - draw.y) * std::size_t(picture.Width()) +
-               std::size_t(part.Left - draw.x);
-    };
-    const auto underRow = [&](int y) { return from->Row(int(sourceTop + (y - part.Top))) + sourceLeft; };
-    if (target.onward != nullptr) {
-        SendOnward(target, part,
-                   [&](Pixel* out, int y) { StreamKeyed(out, underRow(y), drawnRow(y), std::size_t(count)); });
-        return true;
-    }
-    for (int y = part.Top; y < part.Bottom; ++y)
-        ComposeKeyedRow(target.At(part.Left, y), underRow(y), drawnRow(y), count);
-    return true;
-}
-
-void TCanvas::Perform(const CanvasOperation& operation, const PixelTarget& target, const TRect& part) const
-{
-    if (DrawnThroughHolder(operation, target, part))
-        return;
-    SourceRowsNeeded(operation, part);
-    const int count = part.Right - part.Left;
-    switch (operation.kind) {
-    case CanvasOperation::Kind::Copy: {
-        const TRect& dest = operation.area;
-        const TRect& sourceRect = operation.sourceRect;
-        const std::int64_t destLeft = std::min(dest.Left, dest.Right), destTop = std::min(dest.Top, dest.Bottom);
-        const std::int64_t sourceLeft = std::min(sourceRect.Left, sourceRect.Right);
-        const std::int64_t sourceTop = std::min(sourceRect.Top, sourceRect.Bottom);
-        const PixelBuffer* from = operation.source;
-        if (operation.UnscaledCopy()) {
-            CopyUnscaled(target, part, from, sourceTop + (part.Top - destTop), sourceLeft + (part.Left - destLeft));
-            break;
-        }
-        const bool mirrorX = (dest.Width() < 0) != (sourceRect.Width() < 0);
-        const bool mirrorY = (dest.Height() < 0) != (sourceRect.Height() < 0);
-        const std::int64_t dw = std::abs(dest.Width()), dh = std::abs(dest.Height());
-        const std::int64_t sw = std::abs(sourceRect.Width()), sh = std::abs(sourceRect.Height());
-        for (int y = part.Top; y < part.Bottom; ++y) {
-            Pixel* out = target.At(part.Left, y);
-            const std::int64_t sy = sourceTop + ScaledOffset(y - destTop, sh, dh, mirrorY);
-            for (int i = 0; i < count; ++i) {
-                const std::int64_t sx = sourceLeft + ScaledOffset(part.Left + i - destLeft, sw, dw, mirrorX);
-                const bool inside = from != nullptr && sx >= 0 && sy >= 0 && sx < from->Width() && sy < from->Height();
-                out[i] = inside ? from->At(int(sx), int(sy)) : kOutsideSource;
-            }
-        }
-        break;
-    }
-    case CanvasOperation::Kind::Draw: {
-        const TBitmap& picture = *operation.picture;
-        const PixelBuffer& pixels = *operation.source;
-        const KeyMask* mask = picture.Keyed() ? &picture.Mask() : nullptr;
-        const auto first = [&](int row) {
-            return std::size_t(row - operation.y) * std::size_t(pixels.Width()) + std::size_t(part.Left - operation.x);
-        };
-        if (target.onward != nullptr) {
-            SendOnward(target, part, [&](Pixel* out, int row) {
-                if (mask == nullptr)
-                    StreamPixels(out, pixels.Data() + first(row), std::size_t(count));
-                else
-                    StreamKeyed(out, target.At(part.Left, row), mask->Add.data() + first(row), std::size_t(count));
-            });
-            break;
-        }
-        for (int row = part.Top; row < part.Bottom; ++row) {
-            Pixel* out = target.At(part.Left, row);
-            if (mask == nullptr) {
-                CopyPixels(out, pixels.Data() + first(row), std::size_t(count));
-                continue;
-            }
-            DrawKeyedRow(out, mask->Add.data() + first(row), count);
-        }
-        break;
-    }
-    case CanvasOperation::Kind::Fill:
-        for (int y = part.Top; y < part.Bottom; ++y)
-            std::fill_n(target.At(part.Left, y), count, PixelOf(operation.color));
-        break;
-    }
+    return engine_.Pixels();
 }

@@ -21,6 +21,8 @@ inline constexpr const char* OutOfMemory = "Out of memory";
 inline constexpr const char* OutOfResources = "Out of system resources";
 inline constexpr const char* NotEnoughTimers = "Not enough timers available";
 inline constexpr const char* ErrorReading = "Error reading %s%s%s: %s";
+// The window system keeps the window's pixels, so what would show under the keyed ones is not at hand.
+inline constexpr const char* KeyedDrawOnWindow = "A transparent picture cannot be drawn on a window";
 } // namespace FailureText
 
 // printf-style substitution of %s placeholders, left to right; nothing else is interpreted.

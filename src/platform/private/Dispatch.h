@@ -2,11 +2,13 @@
 // to Qt.
 #pragma once
 
-#include "Application.h"
 #include "Exception.h"
 
 #include <exception>
 #include <new>
+
+// Hands the failure to the application's report (TApplication::HandleException, beside which it lives).
+void ReportToApplication(const std::exception& failure);
 
 // The failure report itself failed, and no box can tell of it: the failure goes to the standard error
 // stream and the program ends with exit code 1.
@@ -19,9 +21,9 @@ void Dispatch(Handler&& handler) noexcept
         try {
             handler();
         } catch (const std::bad_alloc&) {
-            Application->HandleException(Exception(FailureText::OutOfMemory));
+            ReportToApplication(Exception(FailureText::OutOfMemory));
         } catch (const std::exception& failure) {
-            Application->HandleException(failure);
+            ReportToApplication(failure);
         }
     } catch (const std::exception& failure) {
         ReportLastResort(failure);

@@ -1,10 +1,9 @@
-// The form's window on Qt: the client view's surface, its presentation, and the toolkit's events.
+// The form's window on Qt: its geometry and state, the menu bar, repaints, and the toolkit's events.
 #include "FormWindow.h"
 
 #include "CriticalBox.h"
 #include "Dispatch.h"
 #include "Menu.h"
-#include "PresenterFactory.h"
 #include "QtRect.h"
 #include "ToolkitAccess.h"
 
@@ -13,10 +12,10 @@
 #include <QKeyEvent>
 #include <QLayout>
 #include <QMenuBar>
-#include <QMouseEvent>
-#include <QPaintEvent>
 #include <QTimer>
 #include <QWindow>
+
+#include <vector>
 
 namespace {
 
@@ -65,120 +64,12 @@ TShiftState ShiftState(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons
 
 } // namespace
 
-ClientView::ClientView(FormWindow& window) : QWidget(&window), window_(window)
-{
-    // Every pixel comes from the surface: the toolkit must neither clear nor fill behind it.
-    setAttribute(Qt::WA_OpaquePaintEvent);
-    setAttribute(Qt::WA_NoSystemBackground);
-    setFocusPolicy(Qt::NoFocus);
-}
-
-QPaintEngine* ClientView::paintEngine() const
-{
-    return window_.PaintsOnScreen() ? nullptr : QWidget::paintEngine();
-}
-
-// Every event handler below enters the layer through Dispatch: a failure in it, an allocation of the
-// surface included, is reported and the program goes on; none reaches Qt's event loop.
-
-void ClientView::paintEvent(QPaintEvent* event)
-{
-    Dispatch([&] { window_.PaintView(event->region()); });
-}
-
-void ClientView::resizeEvent(QResizeEvent*)
-{
-    Dispatch([this] { window_.SyncSurface(); });
-}
-
-void ClientView::mousePressEvent(QMouseEvent* event)
-{
-    if (event->button() == Qt::LeftButton)
-        leftPressed_ = true;
-}
-
-void ClientView::mouseReleaseEvent(QMouseEvent* event)
-{
-    if (event->button() != Qt::LeftButton || !leftPressed_)
-        return;
-    leftPressed_ = false;
-    if (rect().contains(event->position().toPoint()))
-        Dispatch([this] { window_.RaiseClick(); });
-}
-
-void WindowCanvas::Changed(const TRect& area)
-{
-    window_.SurfaceChanged(area);
-}
-
-TRect WindowCanvas::Bounds() const
-{
-    return window_.DrawsStraight() ? TRect{0, 0, window_.ClientWidth(), window_.ClientHeight()} : TCanvas::Bounds();
-}
-
-bool WindowCanvas::Hold(const CanvasOperation& operation, const TRect& part)
-{
-    if (!window_.DrawsStraight())
-        return false;
-    // A hidden window keeps nothing: its first expose repaints it through OnPaint.
-    if (!window_.View().isVisible())
-        return true;
-    BecomeHolder();
-    if (!held_.Hold(operation, part)) {
-        CarryOutHeld();
-        BecomeHolder();
-        held_.Hold(operation, part);
-    }
-    return true;
-}
-
-void WindowCanvas::CarryOutHeld()
-{
-    if (held_.Empty())
-        return;
-    // The held operations as the presenter has them carried out, each within the band it fills.
-    class HeldOperations final : public StraightDrawing {
-    public:
-        HeldOperations(const WindowCanvas& canvas) : canvas_(canvas) {}
-        void Into(const PixelTarget& target, const TRect& band) const override
-        {
-            canvas_.PerformInOrder(canvas_.held_.Operations(), canvas_.held_.Parts(), target, band, 0, 0);
-        }
-
-    private:
-        const WindowCanvas& canvas_;
-    };
-    window_.DrawStraight(held_.Area(), HeldOperations(*this));
-    held_.Clear();
-    StopHolding();
-}
-
-// Sets the window's mode for a scope, and puts the previous one back however the scope ends.
-class FormWindow::ModeScope {
-public:
-    ModeScope(Mode& mode, Mode now) : mode_(mode), before_(mode) { mode_ = now; }
-    ~ModeScope() { mode_ = before_; }
-    ModeScope(const ModeScope&) = delete;
-    ModeScope& operator=(const ModeScope&) = delete;
-
-private:
-    Mode& mode_;
-    Mode before_;
-};
-
-FormWindow::FormWindow(TCustomForm& form)
-    : form_(form), view_(new ClientView(*this)), canvas_(*this, surface_), presenter_(MakePresenter(*view_, surface_))
+FormWindow::FormWindow(FormEvents& form) : form_(form), view_(new ClientView(*this, *this)), canvas_(*view_)
 {
     setCentralWidget(view_);
     // The menu bar stays in the window also on desktops with a global menu.
     menuBar()->setNativeMenuBar(false);
     SyncSurface();
-}
-
-FormWindow::~FormWindow()
-{
-    // While the presenter that carries them out still exists.
-    canvas_.CarryOutHeld();
 }
 
 void FormWindow::SetTitle(const std::string& title)
@@ -226,57 +117,29 @@ void FormWindow::ShowCriticalBox(const std::string& title, const std::string& me
     ::ShowCriticalBox(title, message, isVisible() ? this : nullptr);
 }
 
+void FormWindow::Flush()
+{
+    canvas_.EndFrame();
+    connection_.Send();
+}
+
 void FormWindow::SyncSurface()
 {
-    if (presenter_->DrawsStraight())
-        return;
-    const QSize size = view_->size();
-    if ((size.width() == surface_.Width() && size.height() == surface_.Height()) || size == refusedSize_)
-        return;
-    try {
-        surface_.Resize(size.width(), size.height(), PixelOf(form_.Color()));
-    } catch (...) {
-        refusedSize_ = size;
-        throw;
-    }
-    refusedSize_ = QSize();
-    presenter_->Resized();
+    canvas_.Resize(view_->width(), view_->height(), form_.Color());
 }
 
-
-void FormWindow::SurfaceChanged(const TRect& area)
+void FormWindow::PaintRequested(const QRegion& region)
 {
-    if (mode_ != Mode::Drawing || !view_->isVisible() || presenter_->DrawsStraight())
-        return;
-    const ModeScope presenting(mode_, Mode::Presenting);
-    presenter_->Present(area);
-}
-
-void FormWindow::PaintView(const QRegion& region)
-{
-    if (mode_ == Mode::Presenting) {
-        // Qt's repaint path showing a present, once per frame: into the kept vector.
-        ToTRects(region, presentArea_);
-        presenter_->Paint(presentArea_);
-        return;
-    }
-    // The window system's request. A vector of its own: OnPaint may open a box, whose event loop brings
-    // paint events of its own.
+    // A vector of its own: OnPaint may open a box, whose event loop brings paint events of its own.
     std::vector<TRect> area;
     ToTRects(region, area);
-    RepaintFromSystem(area);
-    presenter_->Paint(area);
-}
-
-void FormWindow::RepaintFromSystem(std::span<const TRect> area)
-{
     SyncSurface();
-    const ModeScope repainting(mode_, Mode::Repainting);
     canvas_.ClipTo(area);
-    canvas_.Fill(canvas_.Bounds(), form_.Color());
-    if (form_.OnPaint)
-        Dispatch([this] { form_.OnPaint(&form_); });
+    Canvas().Fill(canvas_.Area(), form_.Color());
+    Dispatch([this] { form_.Paint(); });
     canvas_.Unclip();
+    // Inside the paint event, so that the toolkit's painting shows it.
+    canvas_.EndFrame();
 }
 
 QRect FormWindow::OuterGeometry() const
@@ -313,16 +176,8 @@ void FormWindow::ApplyNormalBoundsOnce()
 
 void FormWindow::RaiseResize()
 {
-    // The surface has its new size before OnResize draws.
     SyncSurface();
-    if (form_.OnResize)
-        form_.OnResize(&form_);
-}
-
-void FormWindow::RaiseClick()
-{
-    if (form_.OnClick)
-        form_.OnClick(&form_);
+    form_.Resize();
 }
 
 void FormWindow::resizeEvent(QResizeEvent* event)
@@ -349,8 +204,7 @@ void FormWindow::keyPressEvent(QKeyEvent* event)
 {
     Dispatch([&] {
         std::uint16_t key = VirtualKey(event->key());
-        if (form_.OnKeyDown)
-            form_.OnKeyDown(&form_, key, ShiftState(event->modifiers(), QGuiApplication::mouseButtons()));
+        form_.KeyDown(key, ShiftState(event->modifiers(), QGuiApplication::mouseButtons()));
     });
 }
 

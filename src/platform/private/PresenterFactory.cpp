@@ -6,7 +6,7 @@
 #include "ShmPresenter.h"
 #endif
 
-std::unique_ptr<Presenter> MakePresenter(QWidget& view, const PixelBuffer& surface)
+std::unique_ptr<Presenter> MakePresenter(QWidget& view, PixelBuffer& surface)
 {
 #ifdef FRAMOLUX_HAVE_XCB
     if (auto shared = ShmPresenter::Create(view))

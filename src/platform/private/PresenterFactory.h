@@ -8,6 +8,6 @@
 class QWidget;
 
 // The shared-memory presenter where the window system is a local X server that offers it, else Qt's own
-// repaint path. Made before the view is first shown; the surface outlives the presenter (the shared-memory
-// presenter keeps none: the window canvas draws straight into its memory).
-std::unique_ptr<Presenter> MakePresenter(QWidget& view, const PixelBuffer& surface);
+// repaint path, which keeps the window's pixels in surface (the shared-memory presenter leaves it empty:
+// the X server keeps them). Made before the view is first shown; the surface outlives the presenter.
+std::unique_ptr<Presenter> MakePresenter(QWidget& view, PixelBuffer& surface);

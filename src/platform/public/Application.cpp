@@ -6,6 +6,7 @@
 #ifdef FRAMOLUX_HAVE_XCB
 #include "ConnectionLoss.h"
 #endif
+#include "Dispatch.h"
 #include "Exception.h"
 #include "FormPort.h"
 #include "MenuLoop.h"
@@ -75,9 +76,19 @@ void ToolkitAccess::AddWindow(TApplication& application, const TCustomForm& form
     application.impl_->windows.emplace_back(&form, &window);
 }
 
-void ToolkitAccess::RemoveWindow(TApplication& application, const TCustomForm& form)
+void ToolkitAccess::RemoveWindow(TApplication& application, const FormPort& window)
 {
-    std::erase_if(application.impl_->windows, [&](const auto& entry) { return entry.first == &form; });
+    std::erase_if(application.impl_->windows, [&](const auto& entry) { return entry.second == &window; });
+}
+
+void ToolkitAccess::SetPumpClock(TApplication& application, std::chrono::steady_clock::time_point (*now)())
+{
+    application.now_ = now;
+}
+
+void ReportToApplication(const std::exception& failure)
+{
+    Application->HandleException(failure);
 }
 
 TApplication::TApplication(int argc, char** argv) : TComponent(nullptr), impl_(std::make_unique<Impl>())
@@ -87,7 +98,7 @@ TApplication::TApplication(int argc, char** argv) : TComponent(nullptr), impl_(s
     qunsetenv("QT_SCREEN_SCALE_FACTORS");
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
     // The frame loop pumps events once per frame: Qt's own dispatcher does that in about two thirds of
-    // the time of the GLib one (measured on xcb: 0.9 against 1.35 microseconds per empty pump).
+    // the time of the GLib one (measured 2026-12-18 on xcb: 0.9 against 1.35 microseconds per empty pump).
     qputenv("QT_NO_GLIB", "1");
     // A write to a window system that has gone away fails with EPIPE, which the connection turns into
     // its error state and the layer into its report, instead of a signal that ends the program silently.
@@ -109,9 +120,8 @@ TApplication::TApplication(int argc, char** argv) : TComponent(nullptr), impl_(s
     // The program ends through Terminate alone, never because a window closed.
     QApplication::setQuitOnLastWindowClosed(false);
     // What handlers drew reaches the window system before the loop waits for the next event.
-    // A flush cannot fail (noexcept), so this way into the layer needs no Dispatch.
     QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock,
-                     [this] { FlushForms(); });
+                     [this] { Dispatch([this] { FlushForms(); }); });
     Application = this;
 }
 
@@ -177,7 +187,7 @@ void TApplication::EndFrameAndPump()
     // puts are queued all the same, so the server still draws every frame, and 1 ms is far below what a
     // person notices of a key or a click.
     constexpr auto kLongestWait = std::chrono::milliseconds(1);
-    const auto now = std::chrono::steady_clock::now();
+    const auto now = now_();
     EndFormFrames();
     if (unsentFrames_++ == 0)
         firstUnsent_ = now;
@@ -200,13 +210,13 @@ void TApplication::EndFrameAndPump()
     unsentFrames_ = 0;
 }
 
-void TApplication::FlushForms() noexcept
+void TApplication::FlushForms()
 {
     for (const auto& [form, window] : impl_->windows)
         window->Flush();
 }
 
-void TApplication::EndFormFrames() noexcept
+void TApplication::EndFormFrames()
 {
     for (const auto& [form, window] : impl_->windows)
         window->EndFrame();

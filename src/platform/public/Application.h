@@ -74,12 +74,15 @@ private:
     friend class ToolkitAccess;
     // The new form, as the component the application owns and as the form it is.
     void AdoptForm(TComponent* component, TCustomForm* form);
-    // Sends what every form's presenter queued.
-    void FlushForms() noexcept;
-    // Queues, unsent, what every form holds for the end of its frame.
-    void EndFormFrames() noexcept;
+    // Every form's window ends its frame and sends what it queued for the window system.
+    void FlushForms();
+    // Every form's window ends its frame: what it drew is queued for the window system, unsent.
+    void EndFormFrames();
     // ProcessMessages between the observer's two calls.
     void EndFrameAndPump();
+
+    // The clock of the pump's batches and its looks for events: steady_clock's, or a test's.
+    using PumpClock = std::chrono::steady_clock::time_point (*)();
 
     struct Impl;
     std::unique_ptr<Impl> impl_;
@@ -89,6 +92,7 @@ private:
     int unsentFrames_ = 0;
     std::chrono::steady_clock::time_point firstUnsent_;
     std::chrono::steady_clock::time_point lastPump_;
+    PumpClock now_ = &std::chrono::steady_clock::now;
     bool terminated_ = false;
 };
 

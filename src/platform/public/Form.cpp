@@ -58,8 +58,35 @@ TWindowState WindowStateValue(const PropertyValue& value)
 
 } // namespace
 
-struct TCustomForm::Impl {
-    explicit Impl(TCustomForm& form) : window(form) {}
+// The form as its window sees it; the window raises the form's events through it.
+struct TCustomForm::Impl final : FormEvents {
+    explicit Impl(TCustomForm& owner) : form(owner), window(*this) {}
+
+    TColor Color() const override { return form.Color(); }
+    TWindowState WindowState() const override { return form.WindowState(); }
+    void Paint() override
+    {
+        if (form.OnPaint)
+            form.OnPaint(&form);
+    }
+    void Resize() override
+    {
+        if (form.OnResize)
+            form.OnResize(&form);
+    }
+    void Click() override
+    {
+        if (form.OnClick)
+            form.OnClick(&form);
+    }
+    void KeyDown(std::uint16_t& key, TShiftState shift) override
+    {
+        if (form.OnKeyDown)
+            form.OnKeyDown(&form, key, shift);
+    }
+    void Close() override { form.Close(); }
+
+    TCustomForm& form;
     FormWindow window;
 };
 
@@ -77,7 +104,7 @@ TCustomForm::TCustomForm(TComponent* owner) : TControl(owner), impl_(std::make_u
 TCustomForm::~TCustomForm()
 {
     if (Application != nullptr)
-        ToolkitAccess::RemoveWindow(*Application, *this);
+        ToolkitAccess::RemoveWindow(*Application, impl_->window);
     // Components (the timer, the menu) go before the window that shows them.
     DestroyComponents();
 }

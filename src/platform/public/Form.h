@@ -2,9 +2,10 @@
 //
 // Does: the form's outer and client sizes, its normal bounds, caption, colour and window state; a
 // client-area canvas that accepts drawing at any time, before the window shows included, and shows it
-// at once; OnCreate, OnPaint (the exposed part filled with Color first), OnResize (every size change,
-// minimize and restore included), OnClick (left press and release inside the client area), OnKeyDown
-// (virtual-key codes) and OnClose; the menu bar; the window definition (FormBindings.h).
+// when the frame ends (Application->ProcessMessages) or before the event loop waits; OnCreate, OnPaint
+// (the exposed part filled with Color first), OnResize (every size change, minimize and restore
+// included), OnClick (left press and release inside the client area), OnKeyDown (virtual-key codes) and
+// OnClose; the menu bar; the window definition (FormBindings.h).
 // Does not: child controls, text drawing (Font is kept, never shown), modal forms, scrolling, docking,
 // hiding the main form on close (closing it ends the program, the window stays until then), desktop
 // scaling (one picture pixel is one device pixel).
@@ -14,6 +15,7 @@
 #include "Color.h"
 #include "Component.h"
 #include "FormBindings.h"
+#include "WindowState.h"
 
 #include <cstdint>
 #include <memory>
@@ -21,8 +23,6 @@
 #include <string_view>
 
 class TMainMenu;
-
-enum class TWindowState { wsNormal, wsMinimized, wsMaximized };
 
 // The form's font. Nothing in the client area draws text, so it is kept, never shown.
 struct TFont {
@@ -52,7 +52,8 @@ public:
     explicit TCustomForm(TComponent* owner);
     ~TCustomForm() override;
 
-    // The client area's surface, origin at its top-left corner; what is drawn shows at once.
+    // The client area's surface, origin at its top-left corner; what is drawn shows when the frame ends, or
+    // before the event loop waits.
     TCanvas* Canvas();
 
     int Width() const override;

@@ -1,9 +1,6 @@
 // Presents through a shared-memory ring on a local X server, on Qt's own connection.
 #include "ShmPresenter.h"
 
-#include "ConnectionLoss.h"
-#include "StreamedCopy.h"
-
 #include <QApplication>
 #include <QWidget>
 
@@ -21,18 +18,6 @@ namespace {
 // backdrop in a few bands.
 constexpr std::size_t kChunkBytes = std::size_t{2} << 20;
 constexpr int kChunkCount = 8;
-// Rows drawn together in staging_, in this core's cache, before they go into the ring: the rows of a
-// picture drawn on demand for them are still in cache, and the streaming stores fill whole cache lines.
-// Drawn straight into the ring with plain stores, the strip's pixel and the first pixels of the sprite's
-// part of a row each cost a read of a line the server last touched (measured: a fifth more frames of the
-// normal sprite in batches of 16). As many rows as fill 16 KiB: fifteen of the large sprite's box, all of
-// the normal one's, which so pays the operations' fixed costs once per frame instead of four times.
-constexpr std::size_t kBytesTogether = 16 << 10;
-// Rows at least this wide go into the ring from the last operation itself, which writes its own pixels
-// there (a quarter more frames of the large sprite). Each row's ends, rarely on a vector's boundary, then
-// cost single-pixel stores of their own: narrower rows go from the block in one stream (the normal
-// sprite's 65 pixels: a tenth fewer frames in batches of 16 when sent by the operation).
-constexpr std::size_t kLeastOnwardWidth = 128;
 
 xcb_atom_t InternedAtom(xcb_connection_t* connection, std::string_view name)
 {
@@ -88,70 +73,23 @@ std::uint32_t ShmPresenter::Window()
     return id;
 }
 
-void ShmPresenter::Flush() noexcept
+FrameRows ShmPresenter::Rows(const TRect& box)
 {
-    // Qt notices a broken connection only in its event dispatch; the end of a frame tells first.
-    if (xcb_flush(connection_) <= 0 || xcb_connection_has_error(connection_) != 0)
-        EndForLostConnection();
-}
-
-void ShmPresenter::DrawStraight(const DrawnArea& area, const StraightDrawing& drawing)
-{
-    // A frame's strips and sprite fill their box but for two corner pixels: one image in the ring. Parts
-    // far apart would make the ring carry mostly nothing: an image for each.
-    if (2 * area.covered < area.box.Width() * area.box.Height()) {
-        for (const TRect& rect : area.Cover())
-            PutBox(rect, {}, drawing);
-        return;
-    }
-    PutBox(area.box, area.Cover(), drawing);
-}
-
-void ShmPresenter::DrawInRows(const StraightDrawing& drawing, Pixel* room, const TRect& band)
-{
-    const auto width = std::size_t(band.Width());
-    const std::size_t rowsTogether = std::max<std::size_t>(1, kBytesTogether / (width * sizeof(Pixel)));
-    if (staging_.size() < width * rowsTogether)
-        staging_.resize(width * rowsTogether);
-    for (int first = band.Top; first < band.Bottom; first += int(rowsTogether)) {
-        const TRect rows{band.Left, first, band.Right, std::min(first + int(rowsTogether), band.Bottom)};
-        // The last operation may send the rows into the ring itself, drawing its own pixels there.
-        OnwardRows onward{room + std::size_t(first - band.Top) * width};
-        OnwardRows* const sentBy = width >= kLeastOnwardWidth ? &onward : nullptr;
-        drawing.Into(PixelTarget{staging_.data(), width, rows, sentBy}, rows);
-        if (!onward.sent)
-            StreamPixels(onward.first, staging_.data(), width * std::size_t(rows.Height()));
-    }
-}
-
-void ShmPresenter::PutBox(const TRect& box, std::span<const TRect> cover, const StraightDrawing& drawing)
-{
+    if (!view_.isVisible())
+        return {};
     // Rows follow each other with no gap: the server copies a put as wide as its image with one plain
-    // copy per row, and any other through a general blit (measured: a third more of its time per frame).
-    const auto stride = std::size_t(box.Width());
-    // A box larger than a chunk goes in bands of whole rows.
-    const int bandRows = int(std::min<std::size_t>(ring_->ChunkPixels() / stride, std::size_t(box.Height())));
+    // copy per row, and any other through a general blit (measured 2026-12-19: a third more of its time
+    // per frame). A box larger than a chunk goes in bands of whole rows.
+    const auto width = std::size_t(box.Width());
+    const int count = int(std::min<std::size_t>(ring_->ChunkPixels() / width, std::size_t(box.Height())));
+    return FrameRows{ring_->Take(width * std::size_t(count)), width, count, false};
+}
+
+void ShmPresenter::Show(const FrameRows& rows, const TRect& band, std::span<const TRect> parts)
+{
     const std::uint32_t window = Window();
-    for (int top = box.Top; top < box.Bottom; top += bandRows) {
-        const int rows = std::min(bandRows, box.Bottom - top);
-        const TRect band{box.Left, top, box.Right, top + rows};
-        // The cover's rectangles in this band, each a put of its own: the server shows these alone,
-        // never the room's pixels that no operation wrote.
-        std::size_t partCount = 0;
-        for (const TRect& rect : cover) {
-            const TRect part = Intersect(rect, band);
-            if (!part.IsEmpty())
-                parts_[partCount++] = part;
-        }
-        if (cover.empty())
-            parts_[partCount++] = band;
-        if (partCount == 0)
-            continue;
-        Pixel* room = ring_->Take(stride * std::size_t(rows));
-        DrawInRows(drawing, room, band);
-        for (const TRect& part : std::span(parts_).first(partCount))
-            ring_->Put(window, room, stride, rows, box.Left, top,
-                       xcb_rectangle_t{std::int16_t(part.Left), std::int16_t(part.Top), std::uint16_t(part.Width()),
-                                       std::uint16_t(part.Height())});
-    }
+    for (const TRect& part : parts)
+        ring_->Put(window, rows.first, rows.stride, rows.count, band.Left, band.Top,
+                   xcb_rectangle_t{std::int16_t(part.Left), std::int16_t(part.Top), std::uint16_t(part.Width()),
+                                   std::uint16_t(part.Height())});
 }

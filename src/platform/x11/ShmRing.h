@@ -33,7 +33,7 @@ public:
     // stride pixels apart) whose first pixel lies at (x, y) of the window; the caller flushes the
     // connection. Several parts of one image go out as puts of their own, with no clip on the graphics
     // context: a part as wide as its image is one plain copy per row for the server, and one put clipped
-    // to all the parts was measured no faster.
+    // to all the parts was no faster (measured 2026-12-19).
     void Put(std::uint32_t window, const Pixel* pixels, std::size_t stride, int height, int x, int y,
              const xcb_rectangle_t& part);
 

@@ -1,0 +1,403 @@
+// Clipped, scaled and keyed pixel copies between pixel grids, and the canvases that keep operations
+// pending.
+#include "CanvasEngine.h"
+
+#include "Exception.h"
+#include "Keying.h"
+#include "StreamedCopy.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+// The animation copies from the backdrop with the backdrop's pixel (x, y) under client pixel (x, y),
+// and the window shows clBtnFace where the backdrop ends. Copies from beyond a picture therefore yield
+// clBtnFace, so that strips and compose copies outside the backdrop restore exactly what the window
+// shows there and a moving sprite leaves no trail.
+constexpr Pixel kOutsideSource = PixelOf(clBtnFace);
+
+// A rectangle in 64-bit coordinates, so that x + width never overflows before clipping.
+struct Box {
+    std::int64_t left, top, right, bottom;
+};
+
+TRect ClipToBounds(const Box& box, const TRect& bounds)
+{
+    const auto clamp = [](std::int64_t v, int low, int high) { return int(std::clamp<std::int64_t>(v, low, high)); };
+    return TRect{clamp(box.left, bounds.Left, bounds.Right), clamp(box.top, bounds.Top, bounds.Bottom),
+                 clamp(box.right, bounds.Left, bounds.Right), clamp(box.bottom, bounds.Top, bounds.Bottom)};
+}
+
+// Copies count pixels, which may overlap (a copy within one picture). The strips of a frame are one
+// pixel wide: copied without a call.
+void CopyPixels(Pixel* out, const Pixel* from, std::size_t count)
+{
+    if (count == 1)
+        *out = *from;
+    else
+        std::memmove(out, from, count * sizeof(Pixel));
+}
+
+// Copies the part's rows from the source's rows from sy on, columns from sx on, clBtnFace outside the
+// source. Which columns lie inside the source is the same for every row: worked out once, since a strip
+// of the animation is a column of one-pixel rows.
+void CopyUnscaled(const PixelTarget& target, const TRect& part, const PixelBuffer* from, std::int64_t sy,
+                  std::int64_t sx)
+{
+    const auto count = int(part.Width());
+    const std::int64_t width = from != nullptr ? from->Width() : 0;
+    const std::int64_t insideBegin = std::clamp<std::int64_t>(sx, 0, width);
+    const std::int64_t insideEnd = std::clamp<std::int64_t>(sx + count, 0, width);
+    const auto before = int(std::clamp<std::int64_t>(insideBegin - sx, 0, count));
+    const auto inside = int(std::max<std::int64_t>(insideEnd - insideBegin, 0));
+    const int after = count - before - inside;
+    for (int y = part.Top; y < part.Bottom; ++y, ++sy) {
+        Pixel* out = target.At(part.Left, y);
+        if (from == nullptr || sy < 0 || sy >= from->Height()) {
+            std::fill_n(out, count, kOutsideSource);
+            continue;
+        }
+        std::fill_n(out, before, kOutsideSource);
+        if (inside > 0)
+            CopyPixels(out + before, from->Row(int(sy)) + insideBegin, std::size_t(inside));
+        std::fill_n(out + before + inside, after, kOutsideSource);
+    }
+}
+
+// A keyed row: the mask's pixel where it is drawn, the target's where the key colour was. Eight pixels
+// at a time where the CPU has AVX2 (measured 2026-12-19: a fifth of the large sprite's frame went here).
+__attribute__((target_clones("avx2", "default"))) void DrawKeyedRow(Pixel* out, const Pixel* drawn, int count)
+{
+    for (int i = 0; i < count; ++i)
+        out[i] = KeyedOver(out[i], drawn[i]);
+}
+
+// A keyed row over a copied one, as a copy and a keyed draw leave it.
+__attribute__((target_clones("avx2", "default"))) void ComposeKeyedRow(Pixel* out, const Pixel* under, const Pixel* drawn,
+                                                                      int count)
+{
+    for (int i = 0; i < count; ++i)
+        out[i] = KeyedOver(under[i], drawn[i]);
+}
+
+// Writes every row of the target through: the part's pixels as writePart(out, y) computes them there, the
+// others streamed from the target. Row after row, each from left to right, so that every cache line is
+// written whole while the processor still combines its stores: a line streamed in two visits goes to
+// memory in pieces (measured 2026-12-19 on the large sprite's pixel work alone: three times as long).
+template <typename WritePart>
+void WriteRowsThrough(const PixelTarget& target, const TRect& part, WritePart writePart)
+{
+    const TRect& area = target.area;
+    WriteThrough& through = *target.writeThrough;
+    const auto width = std::size_t(area.Width());
+    const auto before = std::size_t(part.Left - area.Left);
+    const std::size_t after = before + std::size_t(part.Width());
+    for (int y = area.Top; y < area.Bottom; ++y) {
+        Pixel* out = through.first + std::size_t(y - area.Top) * through.stride;
+        const Pixel* kept = target.At(area.Left, y);
+        if (y < part.Top || y >= part.Bottom) {
+            StreamPixels(out, kept, width);
+            continue;
+        }
+        StreamPixels(out, kept, before);
+        writePart(out + before, y);
+        StreamPixels(out + after, kept + after, width - after);
+    }
+    through.written = true;
+}
+
+TRect Moved(const TRect& rect, int dx, int dy)
+{
+    return TRect{rect.Left + dx, rect.Top + dy, rect.Right + dx, rect.Bottom + dy};
+}
+
+CanvasOperation Moved(const CanvasOperation& operation, int dx, int dy)
+{
+    CanvasOperation moved = operation;
+    moved.area = Moved(operation.area, dx, dy);
+    moved.x = operation.x + dx;
+    moved.y = operation.y + dy;
+    return moved;
+}
+
+// The box an operation draws in before any clipping; empty for one that draws nothing.
+Box OperationBox(const CanvasOperation& operation)
+{
+    switch (operation.kind) {
+    case CanvasOperation::Kind::Copy: {
+        const TRect& dest = operation.area;
+        return Box{std::min<std::int64_t>(dest.Left, dest.Right), std::min<std::int64_t>(dest.Top, dest.Bottom),
+                   std::max<std::int64_t>(dest.Left, dest.Right), std::max<std::int64_t>(dest.Top, dest.Bottom)};
+    }
+    case CanvasOperation::Kind::Draw:
+        return Box{operation.x, operation.y, std::int64_t{operation.x} + operation.source->Width(),
+                   std::int64_t{operation.y} + operation.source->Height()};
+    case CanvasOperation::Kind::Fill:
+        break;
+    }
+    return Box{operation.area.Left, operation.area.Top, operation.area.Right, operation.area.Bottom};
+}
+
+// Maps offset u of a destination extent onto a source extent of the given lengths (both positive).
+std::int64_t ScaledOffset(std::int64_t u, std::int64_t sourceLength, std::int64_t destLength, bool mirrored)
+{
+    const std::int64_t offset = u * sourceLength / destLength;
+    return mirrored ? sourceLength - 1 - offset : offset;
+}
+
+} // namespace
+
+void CanvasEngine::SetClip(std::span<const TRect> clip)
+{
+    clip_.assign(clip.begin(), clip.end());
+}
+
+PixelTarget CanvasEngine::GridTarget() const
+{
+    return PixelTarget{grid_.Data(), std::size_t(grid_.Width()), TRect{0, 0, grid_.Width(), grid_.Height()}};
+}
+
+const PixelBuffer& CanvasEngine::Pixels()
+{
+    if (Registered())
+        CarryOutPending();
+    return grid_;
+}
+
+CanvasEngine* CanvasEngine::PendingOwnerOf(const PixelBuffer& pixels)
+{
+    for (std::size_t i = 0; i < registeredCount_; ++i)
+        if (&registered_[i]->grid_ == &pixels)
+            return registered_[i];
+    return nullptr;
+}
+
+void CanvasEngine::ReadersCarryOut(const PixelBuffer& pixels, const CanvasEngine* except)
+{
+    // A carry-out may end other canvases' pending operations too, so the search starts again after each.
+    for (bool found = true; found;) {
+        found = false;
+        for (std::size_t i = 0; i < registeredCount_ && !found; ++i) {
+            CanvasEngine* reader = registered_[i];
+            if (reader != except && reader->PendingReads(pixels)) {
+                reader->CarryOutPending();
+                found = true;
+            }
+        }
+    }
+}
+
+void CanvasEngine::PixelsChanging(const PixelBuffer& pixels)
+{
+    ReadersCarryOut(pixels, nullptr);
+    if (CanvasEngine* owner = PendingOwnerOf(pixels))
+        owner->CarryOutPending();
+}
+
+void CanvasEngine::SourceRowsNeeded(const CanvasOperation& operation, const TRect& part)
+{
+    if (operation.source == nullptr)
+        return;
+    CanvasEngine* owner = PendingOwnerOf(*operation.source);
+    if (owner == nullptr)
+        return;
+    if (operation.kind == CanvasOperation::Kind::Draw) {
+        owner->CarryOutRowsAbove(part.Bottom - operation.y);
+        return;
+    }
+    if (!operation.UnscaledCopy()) {
+        owner->CarryOutPending();
+        return;
+    }
+    // Both rectangles run the same way: row y of the target reads the source row as far from the top.
+    const TRect& dest = operation.area;
+    const TRect& from = operation.sourceRect;
+    const std::int64_t bottom =
+        std::int64_t{std::min(from.Top, from.Bottom)} + (part.Bottom - std::min(dest.Top, dest.Bottom));
+    owner->CarryOutRowsAbove(int(std::clamp<std::int64_t>(bottom, 0, operation.source->Height())));
+}
+
+bool CanvasEngine::DrawnThroughPending(const CanvasOperation& operation, const PixelTarget& target, const TRect& part)
+{
+    if (operation.kind != CanvasOperation::Kind::Draw || operation.mask != nullptr)
+        return false;
+    const CanvasEngine* owner = PendingOwnerOf(*operation.source);
+    return owner != nullptr && owner->DrawPendingInto(target, part, operation.x, operation.y);
+}
+
+bool CanvasEngine::Registered() const
+{
+    const auto end = registered_.begin() + std::ptrdiff_t(registeredCount_);
+    return std::find(registered_.begin(), end, this) != end;
+}
+
+void CanvasEngine::KeepsPending()
+{
+    if (Registered())
+        return;
+    if (registeredCount_ == kMostRegistered)
+        registered_[0]->CarryOutPending();
+    registered_[registeredCount_++] = this;
+}
+
+void CanvasEngine::Unregister()
+{
+    const auto end = registered_.begin() + std::ptrdiff_t(registeredCount_);
+    const auto at = std::find(registered_.begin(), end, this);
+    if (at == end)
+        return;
+    std::copy(at + 1, end, at);
+    --registeredCount_;
+}
+
+void CanvasEngine::Run(const CanvasOperation& operation)
+{
+    if (!operation.Opaque() && !DrawsKeyed())
+        throw Exception(FailureText::KeyedDrawOnWindow);
+    // Operations pending elsewhere that read these pixels must see them as they were.
+    ReadersCarryOut(grid_, this);
+    const TRect area = ClipToBounds(OperationBox(operation), Bounds());
+    if (area.IsEmpty())
+        return;
+    const PixelTarget grid = GridTarget();
+    TRect touched;
+    const auto drawIn = [&](const TRect& clip) {
+        const TRect part = Intersect(area, clip);
+        if (part.IsEmpty())
+            return;
+        if (!KeepPending(operation, part))
+            for (int top = part.Top; top < part.Bottom; top += kRowsTogether)
+                Perform(operation, grid, TRect{part.Left, top, part.Right, std::min(top + kRowsTogether, part.Bottom)});
+        touched = Union(touched, part);
+    };
+    if (clip_.empty())
+        drawIn(area);
+    else
+        for (const TRect& clip : clip_)
+            drawIn(clip);
+    if (!touched.IsEmpty())
+        Changed(touched);
+}
+
+void CanvasEngine::PerformInOrder(std::span<const CanvasOperation> operations, std::span<const TRect> parts,
+                                  const PixelTarget& target, const TRect& part, int dx, int dy)
+{
+    PixelTarget kept = target;
+    kept.writeThrough = nullptr;
+    const std::size_t count = operations.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        const TRect inPart = Intersect(Moved(parts[i], dx, dy), part);
+        if (inPart.IsEmpty())
+            continue;
+        const bool nextOnSamePart = i + 1 < count && parts[i + 1] == parts[i];
+        if (nextOnSamePart && operations[i + 1].Opaque())
+            continue;
+        const CanvasOperation operation = Moved(operations[i], dx, dy);
+        if (nextOnSamePart &&
+            PerformKeyedOverCopy(operation, Moved(operations[i + 1], dx, dy), i + 2 == count ? target : kept, inPart)) {
+            ++i;
+            continue;
+        }
+        Perform(operation, i + 1 == count ? target : kept, inPart);
+    }
+}
+
+bool CanvasEngine::PerformKeyedOverCopy(const CanvasOperation& copy, const CanvasOperation& draw,
+                                        const PixelTarget& target, const TRect& part)
+{
+    if (!copy.UnscaledCopy() || draw.kind != CanvasOperation::Kind::Draw || draw.mask == nullptr)
+        return false;
+    const PixelBuffer* from = copy.source;
+    const TRect& dest = copy.area;
+    const TRect& sourceRect = copy.sourceRect;
+    if (from == nullptr || dest.Width() <= 0 || dest.Height() <= 0 || PendingOwnerOf(*from) != nullptr ||
+        PendingOwnerOf(*draw.source) != nullptr)
+        return false;
+    const std::int64_t sourceLeft = std::int64_t{sourceRect.Left} + (part.Left - dest.Left);
+    const std::int64_t sourceTop = std::int64_t{sourceRect.Top} + (part.Top - dest.Top);
+    if (sourceLeft < 0 || sourceTop < 0 || sourceLeft + part.Width() > from->Width() ||
+        sourceTop + part.Height() > from->Height())
+        return false;
+    const auto pictureWidth = std::size_t(draw.source->Width());
+    const int count = int(part.Width());
+    const auto drawnRow = [&](int y) {
+        return draw.mask + std::size_t(y - draw.y) * pictureWidth + std::size_t(part.Left - draw.x);
+    };
+    const auto underRow = [&](int y) { return from->Row(int(sourceTop + (y - part.Top))) + sourceLeft; };
+    if (target.writeThrough != nullptr) {
+        WriteRowsThrough(target, part,
+                         [&](Pixel* out, int y) { StreamKeyed(out, underRow(y), drawnRow(y), std::size_t(count)); });
+        return true;
+    }
+    for (int y = part.Top; y < part.Bottom; ++y)
+        ComposeKeyedRow(target.At(part.Left, y), underRow(y), drawnRow(y), count);
+    return true;
+}
+
+void CanvasEngine::Perform(const CanvasOperation& operation, const PixelTarget& target, const TRect& part)
+{
+    if (DrawnThroughPending(operation, target, part))
+        return;
+    SourceRowsNeeded(operation, part);
+    const int count = part.Right - part.Left;
+    switch (operation.kind) {
+    case CanvasOperation::Kind::Copy: {
+        const TRect& dest = operation.area;
+        const TRect& sourceRect = operation.sourceRect;
+        const std::int64_t destLeft = std::min(dest.Left, dest.Right), destTop = std::min(dest.Top, dest.Bottom);
+        const std::int64_t sourceLeft = std::min(sourceRect.Left, sourceRect.Right);
+        const std::int64_t sourceTop = std::min(sourceRect.Top, sourceRect.Bottom);
+        const PixelBuffer* from = operation.source;
+        if (operation.UnscaledCopy()) {
+            CopyUnscaled(target, part, from, sourceTop + (part.Top - destTop), sourceLeft + (part.Left - destLeft));
+            break;
+        }
+        const bool mirrorX = (dest.Width() < 0) != (sourceRect.Width() < 0);
+        const bool mirrorY = (dest.Height() < 0) != (sourceRect.Height() < 0);
+        const std::int64_t dw = std::abs(dest.Width()), dh = std::abs(dest.Height());
+        const std::int64_t sw = std::abs(sourceRect.Width()), sh = std::abs(sourceRect.Height());
+        for (int y = part.Top; y < part.Bottom; ++y) {
+            Pixel* out = target.At(part.Left, y);
+            const std::int64_t sy = sourceTop + ScaledOffset(y - destTop, sh, dh, mirrorY);
+            for (int i = 0; i < count; ++i) {
+                const std::int64_t sx = sourceLeft + ScaledOffset(part.Left + i - destLeft, sw, dw, mirrorX);
+                const bool inside = from != nullptr && sx >= 0 && sy >= 0 && sx < from->Width() && sy < from->Height();
+                out[i] = inside ? from->At(int(sx), int(sy)) : kOutsideSource;
+            }
+        }
+        break;
+    }
+    case CanvasOperation::Kind::Draw: {
+        const PixelBuffer& pixels = *operation.source;
+        const Pixel* mask = operation.mask;
+        const auto first = [&](int row) {
+            return std::size_t(row - operation.y) * std::size_t(pixels.Width()) + std::size_t(part.Left - operation.x);
+        };
+        if (target.writeThrough != nullptr) {
+            WriteRowsThrough(target, part, [&](Pixel* out, int row) {
+                if (mask == nullptr)
+                    StreamPixels(out, pixels.Data() + first(row), std::size_t(count));
+                else
+                    StreamKeyed(out, target.At(part.Left, row), mask + first(row), std::size_t(count));
+            });
+            break;
+        }
+        for (int row = part.Top; row < part.Bottom; ++row) {
+            Pixel* out = target.At(part.Left, row);
+            if (mask == nullptr) {
+                CopyPixels(out, pixels.Data() + first(row), std::size_t(count));
+                continue;
+            }
+            DrawKeyedRow(out, mask + first(row), count);
+        }
+        break;
+    }
+    case CanvasOperation::Kind::Fill:
+        for (int y = part.Top; y < part.Bottom; ++y)
+            std::fill_n(target.At(part.Left, y), count, PixelOf(operation.color));
+        break;
+    }
+}

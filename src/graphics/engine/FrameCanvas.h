@@ -1,0 +1,35 @@
+// A canvas whose pixels another party shows, as the window system shows a window's: its operations wait
+// for the end of the frame (EndFrame, or whatever must see them first), then the composer draws them into
+// the rows the frame's output hands out, and the output shows what they drew.
+#pragma once
+
+#include "Canvas.h"
+#include "CanvasEngine.h"
+#include "FrameComposer.h"
+#include "PendingOperations.h"
+
+class FrameCanvas final : public CanvasEngine {
+public:
+    // grid: the pixels a copy from the canvas reads, and Pixels gives; the output's own where it keeps
+    // them (a surface), else empty.
+    FrameCanvas(PixelBuffer& grid, FrameOutput& output) : CanvasEngine(grid), output_(output) {}
+
+    TCanvas& Canvas() { return canvas_; }
+    // The frame's operations go into the output's rows, and the output shows them.
+    void EndFrame() { CarryOutPending(); }
+
+protected:
+    TRect Bounds() const override { return output_.Area(); }
+    // Where the window system keeps the window's pixels, what lies under a keyed pixel is not at hand; a
+    // keyed draw fails on every output alike, so that the window's canvas behaves the same everywhere.
+    bool DrawsKeyed() const override { return false; }
+    bool KeepPending(const CanvasOperation& operation, const TRect& part) override;
+    bool PendingReads(const PixelBuffer& pixels) const override { return pending_.Reads(pixels); }
+    void CarryOutPending() override;
+
+private:
+    FrameOutput& output_;
+    PendingOperations pending_;
+    FrameComposer composer_;
+    TCanvas canvas_{*this};
+};

@@ -1,0 +1,29 @@
+// Drawing operations kept for later: a window's until its frame ends, a picture's until its pixels are
+// read. A handful at most: one more has the ones kept carried out first.
+#pragma once
+
+#include "CanvasOperation.h"
+#include "DrawnArea.h"
+
+#include <array>
+#include <cstddef>
+#include <span>
+
+class PendingOperations {
+public:
+    // Keeps the operation's part; false, keeping nothing, when no room is left: the kept ones must be
+    // carried out first.
+    bool Add(const CanvasOperation& operation, const TRect& part);
+    bool Empty() const { return count_ == 0; }
+    // True when a kept operation reads the pixels: its copy's source or its picture's.
+    bool Reads(const PixelBuffer& pixels) const;
+    // The kept operations in the order they came, and the part of each.
+    std::span<const CanvasOperation> Operations() const { return std::span(operations_).first(count_); }
+    std::span<const TRect> Parts() const { return std::span(parts_).first(count_); }
+    void Clear() { count_ = 0; }
+
+private:
+    std::array<CanvasOperation, kMostGatheredParts> operations_{};
+    std::array<TRect, kMostGatheredParts> parts_{};
+    std::size_t count_ = 0;
+};
