@@ -1,5 +1,6 @@
 // The window's events: keys, closing, resizing and repainting, with and without a running animation.
 #include "ProgramFixture.h"
+#include "PumpClock.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -57,57 +58,45 @@ INSTANTIATE_TEST_SUITE_P(
                     KeyCase{"LetterQ", Qt::Key_Q, Qt::NoModifier, false}),
     [](const testing::TestParamInfo<KeyCase>& param) { return param.param.name; });
 
-// Records when the toolkit dispatches events: an event that posts itself again each time it is handled.
-class DispatchClock final : public QObject {
+// Records at which frame the toolkit dispatches events: an event that posts itself again each time it is
+// handled, and so is handled once in every dispatch.
+class DispatchRecorder final : public QObject {
 public:
-    using Clock = std::chrono::steady_clock;
-    DispatchClock() { QCoreApplication::postEvent(this, new QEvent(kType)); }
-    ~DispatchClock() override { QCoreApplication::removePostedEvents(this); }
+    DispatchRecorder() { QCoreApplication::postEvent(this, new QEvent(kType)); }
+    ~DispatchRecorder() override { QCoreApplication::removePostedEvents(this); }
     bool event(QEvent* event) override
     {
         if (event->type() != kType)
             return QObject::event(event);
-        times.push_back(Clock::now());
+        frames.push_back(FrameCount);
         QCoreApplication::postEvent(this, new QEvent(kType));
         return true;
     }
-    std::vector<Clock::time_point> times;
+    std::vector<int> frames;
 
 private:
     static constexpr auto kType = QEvent::Type(QEvent::User + 7);
 };
 
-// A frame costs less than looking for events: the animation dispatches them at most about once a
-// millisecond, and at the first frame a millisecond after the last dispatch. The bounds leave room for a
-// slow or busy machine, whose frames may take longer than that.
+// A frame costs less than looking for events: the animation looks for them at its first frame, and then
+// at the first frame a millisecond or more after the last look. On a pump clock that the frames move on
+// by a quarter of a millisecond each, that is every fourth frame, exactly.
 TEST_F(EventsTest, TheAnimationHandlesEventsAboutEveryMillisecondNotEveryFrame)
 {
     using namespace std::chrono_literals;
     StartProgram();
     ShowWindow();
-    DispatchClock dispatches;
-    std::vector<DispatchClock::Clock::time_point> frames;
-    Animate(3000, [&](int) { frames.push_back(DispatchClock::Clock::now()); });
-    ASSERT_GE(frames.size(), 2u);
-    // Outside the animation the event loop dispatches without pause.
-    std::vector<DispatchClock::Clock::time_point> seen;
-    std::copy_if(dispatches.times.begin(), dispatches.times.end(), std::back_inserter(seen),
-                 [&](const auto time) { return time > frames.front() && time < frames.back(); });
-    ASSERT_GE(seen.size(), 2u);
-    int tooSoon = 0, tooLate = 0;
-    for (std::size_t i = 1; i < seen.size(); ++i)
-        tooSoon += seen[i] - seen[i - 1] < 500us ? 1 : 0;
-    // A frame that ends long after the last dispatch, with none since, missed one.
-    std::size_t next = 0;
-    for (const auto frame : frames) {
-        while (next < seen.size() && seen[next] <= frame)
-            ++next;
-        if (next > 0 && frame - seen[next - 1] > 6ms && (next == seen.size() || seen[next] > frame))
-            ++tooLate;
-    }
-    EXPECT_EQ(tooSoon, 0) << "dispatches less than a millisecond apart, of " << seen.size();
-    EXPECT_EQ(tooLate, 0) << "frames with no dispatch for more than a few milliseconds, of " << frames.size();
-    EXPECT_LT(seen.size(), frames.size()) << "events dispatched at every frame";
+    PumpClock clock(*Application);
+    DispatchRecorder dispatches;
+    constexpr int kFrames = 400;
+    Animate(kFrames, [&](int) { clock.Advance(250us); });
+    std::vector<int> expected;
+    for (int frame = 1; frame < kFrames; frame += 4)
+        expected.push_back(frame);
+    std::vector<int> seen;
+    std::copy_if(dispatches.frames.begin(), dispatches.frames.end(), std::back_inserter(seen),
+                 [](int frame) { return frame >= 1 && frame < kFrames; });
+    EXPECT_EQ(seen, expected);
 }
 
 TEST_F(EventsTest, ReturnBeforeAnyClickEndsWithoutAFrame)
