@@ -1,16 +1,22 @@
-// The pixel work of one frame through the project's drawing surfaces, for each shipped sprite keyed and
-// opaque, beside plain memcpy of the same rows: how far the surfaces are from moving bytes. The
-// benchmark's own time is that of a chunk of each; the counters give each frame's time and the ratio.
+// The pixel work of one frame as the program's window does it, for each shipped sprite keyed and opaque,
+// beside plain memcpy of the same rows: how far the canvases and the composer are from moving bytes. The
+// window's frame goes into rows handed out as the shared-memory presenter hands them out, without the X
+// server. The benchmark's own time is that of a chunk of each; the counters give each frame's time and
+// the ratio.
 #include "Bitmap.h"
 #include "Canvas.h"
+#include "FrameCanvas.h"
 #include "SpriteMotion.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstring>
+#include <span>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -24,11 +30,55 @@ std::string Asset(const char* fileName)
     return std::string(FRAMOLUX_ASSET_DIR) + "/" + fileName;
 }
 
+// Rows as the shared-memory presenter hands them out: fresh memory from a ring of chunks of the same
+// size, each band's rows one after the other, on 64-byte boundaries. Showing a part only counts its pixels:
+// the X server's copy is no part of the pixel work.
+class RingRows final : public FrameOutput {
+public:
+    RingRows() : memory_(kChunkPixels * kChunks + kAlignPixels) {}
+
+    TRect Area() const override { return TRect{0, 0, kClientWidth, kClientHeight}; }
+    FrameRows Rows(const TRect& box) override
+    {
+        const auto width = std::size_t(box.Width());
+        const auto count = std::min(kChunkPixels / width, std::size_t(box.Height()));
+        const std::size_t taken = (width * count + kAlignPixels - 1) / kAlignPixels * kAlignPixels;
+        if (used_ % kChunkPixels + taken > kChunkPixels)
+            used_ += kChunkPixels - used_ % kChunkPixels;
+        if (used_ + taken > kChunkPixels * kChunks)
+            used_ = 0;
+        Pixel* room = Aligned() + used_;
+        used_ += taken;
+        return FrameRows{room, width, int(count), false};
+    }
+    void Show(const FrameRows&, const TRect&, std::span<const TRect> parts) override
+    {
+        for (const TRect& part : parts)
+            shownPixels += part.Width() * part.Height();
+    }
+
+    std::int64_t shownPixels = 0;
+
+private:
+    static constexpr std::size_t kChunkPixels = (std::size_t{2} << 20) / sizeof(Pixel);
+    static constexpr std::size_t kChunks = 8;
+    static constexpr std::size_t kAlignPixels = 64 / sizeof(Pixel);
+
+    Pixel* Aligned()
+    {
+        const auto address = reinterpret_cast<std::uintptr_t>(memory_.data());
+        return memory_.data() + (64 - address % 64) % 64 / sizeof(Pixel);
+    }
+
+    std::vector<Pixel> memory_;
+    std::size_t used_ = 0;
+};
+
 // The frame as the program draws it: strips restored, the backdrop composed under the sprite's new place,
-// the sprite drawn into the buffer, the buffer drawn to the window.
+// the sprite drawn into the buffer, the buffer drawn to the window; then the frame's end.
 class CanvasFrame {
 public:
-    CanvasFrame(const char* spriteFile, bool transparent) : window_(kClientWidth, kClientHeight, 0), windowCanvas_(window_)
+    CanvasFrame(const char* spriteFile, bool transparent) : window_(kept_, rows_)
     {
         backdrop_.LoadFromFile(Asset("blu.bmp"));
         sprite_.LoadFromFile(Asset(spriteFile));
@@ -36,27 +86,32 @@ public:
         sprite_.SetTransparent(transparent);
         buffer_.LoadFromFile(Asset(spriteFile));
         bufferRect_ = Rect(0, 0, buffer_.Width(), buffer_.Height());
-        windowCanvas_.Draw(0, 0, &backdrop_);
+        window_.Canvas().Draw(0, 0, &backdrop_);
+        window_.EndFrame();
     }
 
     void Draw()
     {
+        TCanvas& window = window_.Canvas();
         const int w = sprite_.Width(), h = sprite_.Height();
         for (const TRect& strip : motion_.Advance(kOuterWidth, kOuterHeight, w, h))
-            windowCanvas_.CopyRect(strip, backdrop_.Canvas(), strip);
+            window.CopyRect(strip, backdrop_.Canvas(), strip);
         const TRect place = Rect(motion_.X(), motion_.Y(), motion_.X() + w, motion_.Y() + h);
         buffer_.Canvas()->CopyRect(bufferRect_, backdrop_.Canvas(), place);
         buffer_.Canvas()->Draw(0, 0, &sprite_);
-        windowCanvas_.Draw(motion_.X(), motion_.Y(), &buffer_);
+        window.Draw(motion_.X(), motion_.Y(), &buffer_);
+        window_.EndFrame();
     }
 
-    const Pixel* Result() const { return window_.Data(); }
+    const std::int64_t* Result() const { return &rows_.shownPixels; }
 
 private:
     TBitmap backdrop_, sprite_, buffer_;
     TRect bufferRect_;
-    PixelBuffer window_;
-    TCanvas windowCanvas_;
+    // The window keeps no pixels of its own: the X server would.
+    PixelBuffer kept_;
+    RingRows rows_;
+    FrameCanvas window_;
     SpriteMotion motion_;
 };
 
