@@ -222,10 +222,12 @@ TEST_P(FrameOutputTest, ShowsWhatDrawingEachOperationAtOnceShows)
     std::mt19937 random(20261219);
     std::uniform_int_distribution<int> coordinate(-6, 44);
     int refused = 0;
+    // The surface is a copy's source only where it keeps the window's pixels: elsewhere they are the window
+    // system's.
+    const int sources = GetParam() == TestOutput::Memory::Surface ? 5 : 4;
     for (int i = 0; i < 2000; ++i) {
-        // Sources are pictures only: a window's pixels are the window system's.
         Step step{{int(random() % 6), int(random() % 5), coordinate(random), coordinate(random), coordinate(random),
-                   coordinate(random), int(random() % 4), coordinate(random)}};
+                   coordinate(random), int(random() % sources), coordinate(random)}};
         if (step.DrawsKeyedOnTheSurface(framed)) {
             ++refused;
             EXPECT_THROW(step.ApplyTo(framed), Exception) << "step " << i << ": " << step.Describe();
@@ -302,6 +304,22 @@ TEST_P(FrameOutputTest, AFrameSeesThePicturesAsTheyWereWhenItDrewThem)
     EXPECT_EQ(framed.Shown(), eagerUnkeyed.grid) << "the frame's surface";
     EXPECT_EQ(held.buffer->Pixels(), eager.buffer->Pixels());
     EXPECT_EQ(held.buffer->Width(), 3) << "the loaded picture, with nothing of before drawn over it";
+}
+
+// Where the frame's surface keeps the window's pixels, a copy from them reads them as the operations before
+// it left them: a fill the copy draws over entirely, and one below it, which the copy reads in a later
+// band of rows than it writes.
+TEST(FrameOutput, ACopyFromTheSurfaceReadsWhatTheFrameDrewBeforeIt)
+{
+    const std::array<TRect, 2> sources{Rect(2, 2, 12, 12), Rect(2, 20, 12, 30)};
+    for (const TRect& source : sources) {
+        Scene eager, framed(TestOutput::Memory::Surface);
+        for (Scene* scene : {&eager, &framed}) {
+            scene->surface.Fill(source, Shade(10, 200, 30));
+            scene->surface.CopyRect(Rect(2, 2, 12, 12), &scene->surface, source);
+        }
+        EXPECT_EQ(framed.Shown(), eager.grid) << "copied from rows " << source.Top << " to " << source.Bottom;
+    }
 }
 
 // The program's frame at the sizes of the shipped sprites' boxes, keyed and opaque: the strips the move

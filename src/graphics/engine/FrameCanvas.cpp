@@ -3,6 +3,9 @@
 
 bool FrameCanvas::KeepPending(const CanvasOperation& operation, const TRect& part)
 {
+    // One that reads the canvas's own pixels reads them as the operations before it left them.
+    if (operation.source == &Grid())
+        CarryOutPending();
     KeepsPending();
     if (!pending_.Add(operation, part)) {
         CarryOutPending();
@@ -16,7 +19,12 @@ void FrameCanvas::CarryOutPending()
 {
     if (pending_.Empty())
         return;
-    composer_.Compose(pending_.Operations(), pending_.Parts(), output_);
+    // Taken off first, their storage left as it is: while they are composed, what reads the canvas's
+    // pixels finds nothing pending there, and a failure of the output drops the frame instead of having
+    // it shown again at every try.
+    const std::span<const CanvasOperation> operations = pending_.Operations();
+    const std::span<const TRect> parts = pending_.Parts();
     pending_.Clear();
     Unregister();
+    composer_.Compose(operations, parts, output_);
 }

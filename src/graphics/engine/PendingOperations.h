@@ -20,6 +20,7 @@ public:
     // The kept operations in the order they came, and the part of each.
     std::span<const CanvasOperation> Operations() const { return std::span(operations_).first(count_); }
     std::span<const TRect> Parts() const { return std::span(parts_).first(count_); }
+    // Forgets the kept ones; their storage stays as it is until the next Add.
     void Clear() { count_ = 0; }
 
 private:
