@@ -1,7 +1,8 @@
-// The pixel work of one frame as the program's window does it, for each shipped sprite keyed and opaque,
-// beside plain memcpy of the same rows: how far the canvases and the composer are from moving bytes. The
-// window's frame goes into rows handed out as the shared-memory presenter hands them out, without the X
-// server. The benchmark's own time is that of a chunk of each; the counters give each frame's time and
+// The pixel work of one frame as the program's window does it, beside memcpy of the same rows.
+//
+// For each shipped sprite keyed and opaque: how far the canvases and the composer are from moving bytes.
+// The window's frame goes into rows handed out as the shared-memory presenter hands them out, without the
+// X server. The benchmark's own time is that of a chunk of each; the counters give each frame's time and
 // the ratio.
 #include "Bitmap.h"
 #include "Canvas.h"

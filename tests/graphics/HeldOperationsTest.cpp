@@ -1,3 +1,5 @@
+// Operations kept for later draw what drawing each of them at once draws.
+//
 // A picture's canvas keeps its operations until its pixels are read, and a reader brings up to date only
 // the rows it reads. A frame's canvas, as the window's is, keeps its operations until the frame ends; the
 // composer then draws them into the rows its output hands out, band by band, and has the output show

@@ -1,6 +1,7 @@
-// The window's canvas keeps its promises alike on both presenters: on an X server of the test's own,
-// where the client area is presented through shared memory and the server keeps its pixels, and on the
-// toolkit's offscreen platform, where a surface of the layer's keeps them.
+// The window's canvas keeps its promises alike on both presenters.
+//
+// On an X server of the test's own the client area is presented through shared memory and the server
+// keeps its pixels; on the toolkit's offscreen platform a surface of the layer's keeps them.
 #include "Exception.h"
 #include "FormWindow.h"
 #include "ProgramScratch.h"

@@ -1,5 +1,6 @@
-// A clock for the application's pump that only the test moves on: batches and looks for events then
-// depend on what the test does, never on how fast the machine is.
+// A clock for the application's pump that only the test moves on.
+//
+// Batches and looks for events then depend on what the test does, never on how fast the machine is.
 #pragma once
 
 #include "Application.h"

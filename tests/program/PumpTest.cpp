@@ -1,5 +1,6 @@
-// The pump's batches: frames go to the window system batch at a time. A window that counts what the
-// application asks of it sees how many frames each send carries.
+// The pump's batches: frames go to the window system batch at a time.
+//
+// A window that counts what the application asks of it sees how many frames each send carries.
 #include "FormPort.h"
 #include "ProgramFixture.h"
 #include "PumpClock.h"

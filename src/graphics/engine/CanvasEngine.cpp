@@ -1,5 +1,4 @@
-// Clipped, scaled and keyed pixel copies between pixel grids, and the canvases that keep operations
-// pending.
+// How canvases carry operations out: clipped, scaled and keyed copies, and the canvases that keep them.
 #include "CanvasEngine.h"
 
 #include "Exception.h"

@@ -1,7 +1,9 @@
-// How a canvas carries out the operations asked of it (Canvas.h): each is clipped to the canvas's bounds
-// and to a repaint's area, then performed into the canvas's grid at once, or kept pending by a canvas
-// that waits: a picture's until its pixels are read (Bitmap.cpp), a window's until its frame ends
-// (FrameCanvas). Pending operations are performed later into the grid, or into other rows.
+// How a canvas carries out the operations asked of it (Canvas.h), now or later.
+//
+// Each operation is clipped to the canvas's bounds and to a repaint's area, then performed into the
+// canvas's grid at once, or kept pending by a canvas that waits: a picture's until its pixels are read
+// (Bitmap.cpp), a window's until its frame ends (FrameCanvas). Pending operations are performed later
+// into the grid, or into other rows.
 //
 // A pending operation reads the pixels it names as they were when it was asked for: before anything
 // changes pixels that one reads, the canvas that keeps it carries it out. The canvases that keep

@@ -1,5 +1,4 @@
-// A canvas's drawing operation kept as data, and the rows it is carried out into: what the engine keeps
-// pending, performs and composes.
+// A drawing operation kept as data, and the rows it is carried out into.
 #pragma once
 
 #include "Color.h"

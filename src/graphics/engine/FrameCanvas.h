@@ -1,6 +1,8 @@
-// A canvas whose pixels another party shows, as the window system shows a window's: its operations wait
-// for the end of the frame (EndFrame, or whatever must see them first), then the composer draws them into
-// the rows the frame's output hands out, and the output shows what they drew.
+// A canvas whose operations wait for the end of its frame, then go into the rows of its output.
+//
+// Its pixels are shown by another party, as the window system shows a window's. At the end of the frame
+// (EndFrame, or whatever must see the operations first) the composer draws them into the rows the frame's
+// output hands out, and the output shows what they drew.
 #pragma once
 
 #include "Canvas.h"

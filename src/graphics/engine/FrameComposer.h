@@ -1,6 +1,7 @@
-// How a frame's operations reach the memory that shows them: the composer draws the box around what they
-// drew into rows that the frame's output hands out (a window's presenter), band by band, and has the
-// output show the parts the operations drew.
+// How a frame's operations reach the memory that shows them.
+//
+// The composer draws the box around what they drew into rows that the frame's output hands out (a
+// window's presenter), band by band, and has the output show the parts the operations drew.
 //
 //   FrameCanvas::EndFrame -> FrameComposer::Compose -> FrameOutput::Rows (memory for a band of the box)
 //                                                   -> CanvasEngine::PerformInOrder (the band's pixels)

@@ -1,5 +1,7 @@
-// Drawing operations kept for later: a window's until its frame ends, a picture's until its pixels are
-// read. A handful at most: one more has the ones kept carried out first.
+// Drawing operations kept for later, a handful at most.
+//
+// A window's are kept until its frame ends, a picture's until its pixels are read; one more than fits
+// has the ones kept carried out first.
 #pragma once
 
 #include "CanvasOperation.h"

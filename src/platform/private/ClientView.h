@@ -1,5 +1,4 @@
-// The client area's widget: where the window's pixels show, and where the toolkit's paint, resize and
-// mouse events for it arrive.
+// The client area's widget: where the window's pixels show and its paint, resize and mouse events arrive.
 #pragma once
 
 #include <QWidget>

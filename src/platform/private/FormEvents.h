@@ -1,6 +1,7 @@
-// The form as its window sees it: the colour and state the window shows, and the events the window raises
-// on it. The form implements it (Form.cpp), so that the window needs to know neither the form's class nor
-// its properties.
+// The form as its window sees it: the colour and state it shows, and the events it raises on it.
+//
+// The form implements it (Form.cpp), so that the window needs to know neither the form's class nor its
+// properties.
 #pragma once
 
 #include "Color.h"

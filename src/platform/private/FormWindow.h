@@ -1,6 +1,6 @@
-// The toolkit side of a form: the top-level window with its menu bar and client view, the canvas of the
-// client area, and the toolkit's events for the form. The form reaches Qt through this class alone, and
-// the window the form only through FormEvents.
+// The toolkit side of a form: the top-level window, its menu bar, client view and canvas, and its events.
+//
+// The form reaches Qt through this class alone, and the window the form only through FormEvents.
 #pragma once
 
 #include "ClientView.h"

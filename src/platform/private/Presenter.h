@@ -1,5 +1,6 @@
-// How the client area's pixels reach the window system, chosen once per window (PresenterFactory). A
-// presenter is a frame's output (FrameComposer.h): it hands out memory for rows of the frame's box and
+// How the client area's pixels reach the window system, chosen once per window (PresenterFactory).
+//
+// A presenter is a frame's output (FrameComposer.h): it hands out memory for rows of the frame's box and
 // shows the parts drawn into them. It also follows the client area's size.
 #pragma once
 

@@ -1,6 +1,8 @@
-// Presents through Qt's own widget painting: a frame's rows are drawn into a surface the size of the client
-// area, and shown by a synchronous repaint that paints them from there. Portable (offscreen, Wayland,
-// remote X), but Qt's backing store waits for the window system on every flush.
+// Presents through Qt's own widget painting, from a surface the size of the client area.
+//
+// A frame's rows are drawn into the surface and shown by a synchronous repaint that paints them from
+// there. Portable (offscreen, Wayland, remote X), but Qt's backing store waits for the window system on
+// every flush.
 #pragma once
 
 #include "Presenter.h"

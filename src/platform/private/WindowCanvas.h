@@ -1,4 +1,6 @@
-// The client area's canvas and its way to the window system. One frame, in three files:
+// The client area's canvas and its way to the window system.
+//
+// One frame, in three files:
 //   FrameCanvas (engine/) keeps the frame's operations until the frame ends;
 //   FrameComposer (engine/) then draws the box around them into rows the presenter hands out;
 //   the presenter (Presenter.h) shows the parts they drew: ShmPresenter puts them from shared memory,

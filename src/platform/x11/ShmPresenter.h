@@ -1,7 +1,9 @@
-// Presents on a local X server through shared memory: the client view is a native window of its own that
-// Qt's backing store leaves alone, and the server keeps its pixels. A frame's rows go into a ring of
-// shared memory and are put from there, pipelined: the server copies one frame while the program draws
-// the next. An expose repaints through the form's OnPaint, drawn the same way.
+// Presents on a local X server through shared memory, pipelined.
+//
+// The client view is a native window of its own that Qt's backing store leaves alone, and the server
+// keeps its pixels. A frame's rows go into a ring of shared memory and are put from there: the server
+// copies one frame while the program draws the next. An expose repaints through the form's OnPaint,
+// drawn the same way.
 #pragma once
 
 #include "Presenter.h"
