@@ -10,6 +10,10 @@
 #include "WindowSystem.h"
 #include "XServer.h"
 
+#include <QApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QScreen>
 #include <QTest>
 #include <QWindow>
 
@@ -91,9 +95,36 @@ TEST_P(WindowCanvasTest, ATransparentPictureDrawnOnTheWindowFailsAndDrawsNothing
     EXPECT_EQ(Shown(), before);
 }
 
+// The toolkit's presenter paints only inside paint events, and there only the event's part. A frame that
+// ends inside one (a repaint the window system asked for, with drawing still pending from before it)
+// has the rest of what it drew painted once the event is over.
+class ToolkitPresenterTest : public WindowCanvasTest {};
+
+TEST_P(ToolkitPresenterTest, AFrameEndingInsideARepaintShowsAlsoWhatLiesOutsideIt)
+{
+    FormWindow& window = ToolkitAccess::Window(*Form1);
+    QApplication::processEvents();
+    const TRect drawn = Rect(100, 100, 150, 150);
+    constexpr TColor kDrawn = RGB(10, 200, 30);
+    Form1->Canvas()->Fill(drawn, kDrawn);
+    window.View().repaint(QRect(0, 0, 10, 10));
+    QApplication::processEvents();
+    const QPoint at = window.View().mapTo(&window, QPoint(drawn.Left, drawn.Top));
+    const QImage shown = window.windowHandle()->screen()->grabWindow(window.winId(), at.x(), at.y(), int(drawn.Width()),
+                                                                     int(drawn.Height())).toImage();
+    ASSERT_EQ(shown.size(), QSize(int(drawn.Width()), int(drawn.Height())));
+    int others = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            others += TColor(shown.pixel(x, y) & 0xFFFFFF) != kDrawn ? 1 : 0;
+    EXPECT_EQ(others, 0) << "pixels of the frame that the toolkit never painted";
+}
+
 INSTANTIATE_TEST_SUITE_P(Presenters, WindowCanvasTest,
                          testing::Values(Platform{"SharedMemoryOnX11", true, "shared memory"},
                                          Platform{"ToolkitOffscreen", false, "toolkit"}),
+                         [](const testing::TestParamInfo<Platform>& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Offscreen, ToolkitPresenterTest, testing::Values(Platform{"ToolkitOffscreen", false, "toolkit"}),
                          [](const testing::TestParamInfo<Platform>& row) { return std::string(row.param.name); });
 
 } // namespace
