@@ -272,7 +272,9 @@ void UnattendedRun::ReportIfUnfinished()
     if (current == nullptr || current->writer_ == nullptr || current->finished_)
         return;
     current->CollectTimes();
-    current->report_.failure = "the toolkit ended the program: the connection to the display was lost";
+    current->report_.failure = "the toolkit ended the program";
+    if (const char* reason = TApplication::ToolkitEndReason())
+        current->report_.failure->append(": ").append(reason);
     current->WriteReport();
 }
 

@@ -4,7 +4,7 @@
 #include <QGuiApplication>
 
 #ifdef FRAMOLUX_HAVE_XCB
-#include "ConnectionLoss.h"
+#include "ToolkitEnd.h"
 
 #include <xcb/xcb.h>
 #endif

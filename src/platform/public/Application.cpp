@@ -2,7 +2,6 @@
 #include "Application.h"
 
 #include "CriticalBox.h"
-#include "Dispatch.h"
 #ifdef FRAMOLUX_HAVE_XCB
 #include "ConnectionLoss.h"
 #endif
@@ -12,6 +11,7 @@
 #include "MenuLoop.h"
 #include "ScreenCheck.h"
 #include "ToolkitAccess.h"
+#include "ToolkitEnd.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
@@ -109,6 +109,11 @@ TApplication::TApplication(int argc, char** argv) : TComponent(nullptr), impl_(s
         impl_->argv.push_back(argv[i]);
     impl_->argv.push_back(nullptr);
     impl_->argc = int(impl_->argv.size()) - 1;
+    // The menu bar stays in the window, also on desktops with a global menu: the toolkit then never asks
+    // the session bus for one.
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
+    // From the toolkit's start on: a thread it cannot start would hold it, and the program, for ever.
+    EndOnHopelessToolkitWarnings();
     impl_->toolkit = std::make_unique<QApplication>(impl_->argc, impl_->argv.data());
 #ifdef FRAMOLUX_HAVE_XCB
     EndLostConnectionsAlike();
@@ -220,6 +225,11 @@ void TApplication::EndFormFrames()
 {
     for (const auto& [form, window] : impl_->windows)
         window->EndFrame();
+}
+
+const char* TApplication::ToolkitEndReason() noexcept
+{
+    return ::ToolkitEndReason();
 }
 
 void TApplication::Terminate()

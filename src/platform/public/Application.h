@@ -59,6 +59,9 @@ public:
     // Records the request to end; Run returns once control is back in its own loop.
     void Terminate();
     bool Terminated() const { return terminated_; }
+    // Why the program is ending under the toolkit's feet, outside the event loop (the connection to the
+    // display lost, a thread the toolkit could not start), for what runs at exit; nullptr otherwise.
+    static const char* ToolkitEndReason() noexcept;
 
     // Passes the failure to OnException where one is set, else to ShowException.
     void HandleException(const std::exception& failure);

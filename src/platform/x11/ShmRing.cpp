@@ -1,7 +1,7 @@
 // The shared-memory ring: the segment on the X server, fences behind puts, and waits before reuse.
 #include "ShmRing.h"
 
-#include "ConnectionLoss.h"
+#include "ToolkitEnd.h"
 
 #include <poll.h>
 #include <sched.h>
