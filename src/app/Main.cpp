@@ -1,5 +1,6 @@
 // The program entry: read the command line, then start the application, create the main window and run
 // the event loop, as the options ask.
+#include "BenchmarkCase.h"
 #include "CommandLine.h"
 #include "DisplayProbe.h"
 #include "ErrorLine.h"
@@ -53,6 +54,8 @@ int Run(int argc, char* argv[])
         return Print(UsageText(), "the usage");
     if (options.version)
         return Print(std::string("framolux ") + FRAMOLUX_VERSION + "\n", "the version");
+    if (options.listCases)
+        return Print(CaseListText(), "the list of cases");
 
     UnattendedRun run(options, closed.output);
     if (!run.OutputProblem().empty()) {

@@ -33,6 +33,8 @@ constexpr double kLeastSeconds = 0.001;
 // The deadline is a timer of whole milliseconds that the toolkit holds as a signed 32-bit count.
 constexpr double kMostSeconds = std::numeric_limits<std::int32_t>::max() / 1000.0;
 constexpr int kMostBatch = 1000;
+constexpr int kMostRepeat = 1000;
+constexpr double kMostWarmUpSeconds = 60;
 
 bool ApplySeconds(Options& options, std::string_view value)
 {
@@ -58,6 +60,36 @@ bool ApplyBatch(Options& options, std::string_view value)
     if (!ParseNumber(value, batch) || batch < 1 || batch > kMostBatch)
         return false;
     options.batch = batch;
+    return true;
+}
+
+bool ApplyRepeat(Options& options, std::string_view value)
+{
+    int repeat = 0;
+    if (!ParseNumber(value, repeat) || repeat < 1 || repeat > kMostRepeat)
+        return false;
+    options.repeat = repeat;
+    return true;
+}
+
+bool ApplyWarmUp(Options& options, std::string_view value)
+{
+    double seconds = 0;
+    if (!ParseNumber(value, seconds) || !std::isfinite(seconds) || seconds < 0 || seconds > kMostWarmUpSeconds)
+        return false;
+    options.warmUpSeconds = seconds;
+    return true;
+}
+
+bool ApplyCases(Options& options, std::string_view value)
+{
+    options.cases = ParseCaseList(value);
+    return options.cases.has_value();
+}
+
+bool SetSuite(Options& options, std::string_view)
+{
+    options.cases = AllCases();
     return true;
 }
 
@@ -127,6 +159,22 @@ constexpr std::array kProgramOptions{
     ProgramOption{{"--validate", "", "", "",
                    "at the end, read the window back and compare it with the expected scene"},
                   SetFlag<&Options::validate>},
+    ProgramOption{{"--list-cases", "", "", "", "show the benchmark's cases and exit"}, SetFlag<&Options::listCases>},
+    ProgramOption{{"--cases", "", "LIST", "case names joined by commas, as --list-cases shows them",
+                   "run these cases one after another in the one window, each chosen through the menu and "
+                   "warmed up before its timed part; --seconds or --frames apply to each (5 seconds unless "
+                   "given)"},
+                  ApplyCases},
+    ProgramOption{{"--suite", "", "", "", "run all six cases, as --cases would"}, SetSuite},
+    ProgramOption{{"--repeat", "", "N", "a whole number from 1 to 1000",
+                   "run each case N times, the cases' runs interleaved (with --cases or --suite)"},
+                  ApplyRepeat},
+    ProgramOption{{"--warm-up", "", "S", "a number of seconds from 0 to 60",
+                   "animate S seconds before each run's timed part (0.5 unless given; with --cases or --suite)"},
+                  ApplyWarmUp},
+    ProgramOption{{"--count-presented", "", "", "",
+                   "count the frames the X server drew into the window, with its DAMAGE extension"},
+                  SetFlag<&Options::countPresented>},
 };
 
 struct ToolkitOption {
@@ -164,6 +212,18 @@ const ToolkitOption* FindToolkitOption(std::string_view name)
     return nullptr;
 }
 
+// Empty when the options go together; else why they do not.
+std::string Conflict(const Options& options, bool warmUpGiven)
+{
+    if (options.cases && (options.sprite || options.opaque))
+        return "--cases and --suite choose the sprite and its key themselves: leave out --sprite and --opaque";
+    if (!options.cases && options.repeat != 1)
+        return "--repeat repeats cases: give --cases or --suite with it";
+    if (!options.cases && warmUpGiven)
+        return "--warm-up comes before each case's timed part: give --cases or --suite with it";
+    return "";
+}
+
 // Words of the text, for filling lines.
 std::vector<std::string_view> Words(std::string_view text)
 {
@@ -179,20 +239,11 @@ std::vector<std::string_view> Words(std::string_view text)
 
 } // namespace
 
-const char* SpriteSizeName(SpriteSize size)
-{
-    switch (size) {
-    case SpriteSize::Small: return "small";
-    case SpriteSize::Normal: return "normal";
-    case SpriteSize::Large: return "large";
-    }
-    return "normal";
-}
-
 CommandLine ParseCommandLine(std::span<const char* const> arguments)
 {
     CommandLine result;
     result.toolkitArguments.emplace_back(arguments.empty() || arguments[0] == nullptr ? "framolux" : arguments[0]);
+    bool warmUpGiven = false;
     for (std::size_t i = 1; i < arguments.size(); ++i) {
         const std::string_view argument = arguments[i];
         if (argument.size() < 2 || argument[0] != '-') {
@@ -224,6 +275,7 @@ CommandLine ParseCommandLine(std::span<const char* const> arguments)
                                std::string(option.range);
                 return result;
             }
+            warmUpGiven = warmUpGiven || found->apply == ApplyWarmUp;
             continue;
         }
 
@@ -243,6 +295,7 @@ CommandLine ParseCommandLine(std::span<const char* const> arguments)
             result.toolkitArguments.emplace_back(arguments[++i]);
         }
     }
+    result.error = Conflict(result.options, warmUpGiven);
     return result;
 }
 
@@ -295,11 +348,12 @@ std::string UsageText()
     }
     text << "\nThe toolkit's own options, such as -platform NAME and -display DISPLAY, are\n"
             "passed on to it.\n\n"
-            "Any of --start, --seconds, --frames, --report, --report-file and --validate runs\n"
-            "unattended: the results are written at the end, also after a failure, a lost\n"
-            "display, or SIGINT, SIGTERM or SIGHUP, which end the run as Return would. They\n"
-            "are not written after a bad command line, for a report that cannot go where it\n"
-            "is sent, or when the program is killed.\n\n"
+            "Any of --start, --seconds, --frames, --report, --report-file, --validate,\n"
+            "--cases, --suite and --count-presented runs unattended: the results are\n"
+            "written at the end, also after a failure, a lost display, or SIGINT, SIGTERM or\n"
+            "SIGHUP, which end the run as Return would. They are not written after a bad\n"
+            "command line, for a report that cannot go where it is sent, or when the\n"
+            "program is killed.\n\n"
             "Exit status: 0 done, 1 failure (a report that could not be written among them),\n"
             "2 bad command line, 3 validation found a difference, 4 validation impossible\n"
             "here, 128+N ended by signal N.\n";

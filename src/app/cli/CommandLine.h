@@ -1,6 +1,8 @@
 // The program's options: what an unattended run does, parsed before the toolkit starts.
 #pragma once
 
+#include "BenchmarkCase.h"
+
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -8,7 +10,6 @@
 #include <string_view>
 #include <vector>
 
-enum class SpriteSize { Small, Normal, Large };
 enum class ReportFormat { Text, Json, Csv };
 
 struct Options {
@@ -17,6 +18,8 @@ struct Options {
     bool start = false;
     bool opaque = false;
     bool validate = false;
+    bool listCases = false;
+    bool countPresented = false;
     std::optional<SpriteSize> sprite;
     std::optional<double> seconds;
     std::optional<std::int64_t> frames;
@@ -25,10 +28,23 @@ struct Options {
     std::optional<std::string> pictures;
     std::optional<ReportFormat> report;
     std::optional<std::string> reportFile;
+    // The cases to run one after another (--cases, --suite); none for a single run.
+    std::optional<std::vector<BenchmarkCase>> cases;
+    // Runs of each case, the cases' runs interleaved.
+    int repeat = 1;
+    // Animation before each run's timed part.
+    double warmUpSeconds = kDefaultWarmUpSeconds;
+
+    // A case's timed part when neither --seconds nor --frames is given.
+    static constexpr double kDefaultCaseSeconds = 5;
+    static constexpr double kDefaultWarmUpSeconds = 0.5;
 
     // A run that measures and reports: it ends by itself or reports what it saw, and a failure ends it
     // with a report instead of a message box.
-    bool Reports() const { return start || seconds || frames || report || reportFile || validate; }
+    bool Reports() const
+    {
+        return start || seconds || frames || report || reportFile || validate || cases || countPresented;
+    }
     // Any option of the program's own; without one the program is the plain interactive one.
     bool Any() const { return Reports() || opaque || sprite || pictures || batch != 1; }
 };
@@ -57,5 +73,3 @@ std::vector<OptionDescription> ProgramOptionDescriptions();
 
 // The usage text of --help, each option with the values it takes, in 80 columns.
 std::string UsageText();
-
-const char* SpriteSizeName(SpriteSize size);

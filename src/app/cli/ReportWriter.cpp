@@ -33,19 +33,105 @@ const char* ValidationWord(ValidationOutcome outcome)
     return "";
 }
 
+namespace {
+
+using Value = std::optional<std::string>;
+
+template <typename Number>
+Value WholeNumber(const std::optional<Number>& value)
+{
+    if (!value)
+        return std::nullopt;
+    return std::to_string(*value);
+}
+
+Value FixedOrNull(const std::optional<double>& value, int digits)
+{
+    if (!value)
+        return std::nullopt;
+    return Fixed(*value, digits);
+}
+
+Value Truth(const std::optional<bool>& value)
+{
+    if (!value)
+        return std::nullopt;
+    return *value ? "true" : "false";
+}
+
+// The reason beside a value: only where the value is unknown.
+template <typename Fact>
+Value Reason(const Known<Fact>& fact)
+{
+    if (fact.value || fact.unknownBecause.empty())
+        return std::nullopt;
+    return fact.unknownBecause;
+}
+
+// The figures of a count of presented frames, for a run of that many frames; all null unless asked.
+std::vector<SummaryField> PresentedFields(const std::optional<PresentedCount>& count, std::int64_t drawn)
+{
+    const bool known = count && count->frames;
+    return {
+        {"presented_frames", count ? WholeNumber(count->frames) : std::nullopt, false},
+        {"presented_ratio", count ? FixedOrNull(count->Ratio(drawn), 4) : std::nullopt, false},
+        {"frames_out_of_view", count ? Value(std::to_string(count->outOfView)) : std::nullopt, false},
+        {"presented_reason", count && !known ? Value(count->impossible) : std::nullopt, true},
+    };
+}
+
+std::string CaseNames(const std::vector<BenchmarkCase>& cases)
+{
+    std::string names;
+    for (const BenchmarkCase& c : cases) {
+        if (!names.empty())
+            names += ',';
+        names += CaseName(c);
+    }
+    return names;
+}
+
+} // namespace
+
+std::vector<SummaryField> CaseRunFields(const RunReport& report, const CaseRun& run)
+{
+    const TickStatistics ticks = SummarizeTicks(run.ticks);
+    std::vector<SummaryField> fields{
+        {"case", CaseName(report.cases.at(run.caseIndex)), true},
+        {"round", std::to_string(run.round), false},
+        {"frames", std::to_string(run.frames), false},
+        {"elapsed_seconds", FixedOrNull(run.elapsedSeconds, 6), false},
+        {"fps", FixedOrNull(run.FramesPerSecond(), 1), false},
+        {"tick_count", std::to_string(ticks.count), false},
+        {"tick_median", FixedOrNull(ticks.median, 1), false},
+    };
+    for (SummaryField& field : PresentedFields(run.presented, run.frames))
+        fields.push_back(std::move(field));
+    return fields;
+}
+
+std::vector<SummaryField> CaseFields(const RunReport& report, std::size_t caseIndex)
+{
+    const BenchmarkCase& benchmarkCase = report.cases.at(caseIndex);
+    const RunSpread rates = SummarizeRuns(report.CaseRates(caseIndex));
+    return {
+        {"case", CaseName(benchmarkCase), true},
+        {"sprite", std::string(SpriteSizeName(benchmarkCase.size)), true},
+        {"keyed", Truth(benchmarkCase.keyed), false},
+        {"run_count", std::to_string(rates.count), false},
+        {"fps_mean", FixedOrNull(rates.mean, 1), false},
+        {"fps_median", FixedOrNull(rates.median, 1), false},
+        {"fps_min", FixedOrNull(rates.min, 1), false},
+        {"fps_max", FixedOrNull(rates.max, 1), false},
+        {"fps_ci95_low", FixedOrNull(rates.ci95Low, 1), false},
+        {"fps_ci95_high", FixedOrNull(rates.ci95High, 1), false},
+    };
+}
+
 std::vector<SummaryField> SummaryFields(const RunReport& report)
 {
-    using Value = std::optional<std::string>;
-    const auto number = [](const auto& value) -> Value {
-        if (!value)
-            return std::nullopt;
-        return std::to_string(*value);
-    };
-    const auto fixed = [](const std::optional<double>& value, int digits) -> Value {
-        if (!value)
-            return std::nullopt;
-        return Fixed(*value, digits);
-    };
+    const auto number = [](const auto& value) { return WholeNumber(value); };
+    const auto fixed = [](const std::optional<double>& value, int digits) { return FixedOrNull(value, digits); };
     const auto screen = [&](auto member) -> Value {
         if (!report.screen)
             return std::nullopt;
@@ -57,7 +143,11 @@ std::vector<SummaryField> SummaryFields(const RunReport& report)
     const auto& first = validation.difference.first;
     const bool mismatch = validation.outcome == ValidationOutcome::Mismatch;
     const auto ifFirst = [&](auto value) { return mismatch && first ? Value(value()) : std::nullopt; };
-    return {
+    const std::optional<WindowSystemDescription>& system = report.windowSystem;
+    const auto fromSystem = [&](auto fact) -> Value { return system ? fact(*system) : std::nullopt; };
+    const RunRequest& asked = report.request;
+    const bool suite = !report.cases.empty();
+    std::vector<SummaryField> fields{
         {"version", report.version, true},
         {"exit_code", std::to_string(report.Exit()), false},
         {"failure", report.failure, true},
@@ -88,5 +178,31 @@ std::vector<SummaryField> SummaryFields(const RunReport& report)
         {"first_y", ifFirst([&] { return std::to_string(first->y); }), false},
         {"first_actual", ifFirst([&] { return HexColour(first->actual); }), true},
         {"first_expected", ifFirst([&] { return HexColour(first->expected); }), true},
+        {"schema_version", std::to_string(kReportSchemaVersion), false},
+        {"time_stamp", report.timeStamp.empty() ? std::nullopt : Value(report.timeStamp), true},
+        {"host_name", report.machine.hostName, true},
+        {"cpu_model", report.machine.cpuModel, true},
+        {"cpu_count", number(report.machine.logicalCpus), false},
+        {"kernel_release", report.machine.kernelRelease, true},
+        {"toolkit_version", fromSystem([](const auto& s) { return Value(s.toolkitVersion); }), true},
+        {"x_server_vendor", fromSystem([](const auto& s) { return s.serverVendor.value; }), true},
+        {"x_server_release", fromSystem([](const auto& s) { return s.serverRelease.value; }), true},
+        {"window_manager", fromSystem([](const auto& s) { return s.windowManager.value; }), true},
+        {"window_manager_reason", fromSystem([](const auto& s) { return Reason(s.windowManager); }), true},
+        {"compositing", fromSystem([](const auto& s) { return Truth(s.compositing.value); }), false},
+        {"refresh_rate", fromSystem([](const auto& s) { return FixedOrNull(s.refreshRate.value, 2); }), false},
+        {"refresh_rate_reason", fromSystem([](const auto& s) { return Reason(s.refreshRate); }), true},
+        {"client_width", number(report.clientWidth), false},
+        {"client_height", number(report.clientHeight), false},
+        {"asked_cases", suite ? Value(CaseNames(report.cases)) : std::nullopt, true},
+        {"asked_seconds", fixed(asked.seconds, 3), false},
+        {"asked_frames", number(asked.frames), false},
+        {"asked_repeat", std::to_string(asked.repeat), false},
+        {"asked_warm_up_seconds", fixed(asked.warmUpSeconds, 3), false},
+        {"fps_measured_while_counting", Truth(asked.countPresented), false},
     };
+    for (SummaryField& field : PresentedFields(report.presented, report.frames))
+        fields.push_back(std::move(field));
+    fields.push_back({"geometric_mean_fps", fixed(report.Score(), 1), false});
+    return fields;
 }

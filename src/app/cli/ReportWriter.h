@@ -16,6 +16,8 @@ public:
     virtual ~ReportWriter() = default;
     // One timer tick's figure, the caption's; index counts from 1.
     virtual void Tick(std::size_t index, std::int64_t figure) = 0;
+    // A run of a suite's case has ended: report.runs.back().
+    virtual void RunEnded(const RunReport& report) = 0;
     // The end of the run: the summary, or the failure that ended it.
     virtual void Finish(const RunReport& report) = 0;
 };
@@ -38,6 +40,13 @@ struct SummaryField {
 
 // The summary's figures in their order; the README and the manual document each.
 std::vector<SummaryField> SummaryFields(const RunReport& report);
+// The figures of one run of a suite's case (the ticks apart), in their order.
+std::vector<SummaryField> CaseRunFields(const RunReport& report, const CaseRun& run);
+// The figures of a suite's case over its runs (the runs apart), in their order.
+std::vector<SummaryField> CaseFields(const RunReport& report, std::size_t caseIndex);
+
+// The version of the reports' fields: raised when a field changes its meaning or goes.
+constexpr int kReportSchemaVersion = 1;
 
 // A number with that many digits after the point, as every format writes it.
 std::string Fixed(double value, int digits);

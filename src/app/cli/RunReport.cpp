@@ -32,6 +32,39 @@ std::optional<double> RunReport::FramesPerSecond() const
     return double(frames) / *elapsedSeconds;
 }
 
+std::optional<double> PresentedCount::Ratio(std::int64_t drawn) const
+{
+    const std::int64_t shown = drawn - outOfView;
+    if (!frames || shown <= 0)
+        return std::nullopt;
+    return double(*frames) / double(shown);
+}
+
+std::optional<double> CaseRun::FramesPerSecond() const
+{
+    if (!elapsedSeconds || *elapsedSeconds <= 0)
+        return std::nullopt;
+    return double(frames) / *elapsedSeconds;
+}
+
+std::vector<double> RunReport::CaseRates(std::size_t caseIndex) const
+{
+    std::vector<double> rates;
+    for (const CaseRun& run : runs)
+        if (run.caseIndex == caseIndex)
+            if (const auto rate = run.FramesPerSecond())
+                rates.push_back(*rate);
+    return rates;
+}
+
+std::optional<double> RunReport::Score() const
+{
+    std::vector<std::optional<double>> means;
+    for (std::size_t i = 0; i < cases.size(); ++i)
+        means.push_back(SummarizeRuns(CaseRates(i)).mean);
+    return GeometricMean(means);
+}
+
 int RunReport::Exit() const
 {
     if (signal != 0)

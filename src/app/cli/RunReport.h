@@ -1,7 +1,11 @@
 // What an unattended run reports: the ticks' figures, the summary of the run and how it ended.
 #pragma once
 
+#include "BenchmarkCase.h"
+#include "MachineFacts.h"
+#include "RunStatistics.h"
 #include "SceneCheck.h"
+#include "WindowSystem.h"
 
 #include <cstdint>
 #include <optional>
@@ -49,6 +53,47 @@ struct ScreenFacts {
     int depth = 0;
 };
 
+// What counting the presented frames found, where it was asked for.
+struct PresentedCount {
+    // Frames the window system drew into the window; unknown where it cannot be counted.
+    std::optional<std::int64_t> frames;
+    // Why frames is unknown.
+    std::string impossible;
+    // Frames whose sprite lay wholly outside the client area before and after its move: they draw
+    // nothing on the window, so no window system can show them.
+    std::int64_t outOfView = 0;
+
+    // Presented over drawn, the frames out of view left out of the drawn ones.
+    std::optional<double> Ratio(std::int64_t drawn) const;
+};
+
+// One timed run of a case in a suite.
+struct CaseRun {
+    // Into RunReport::cases.
+    std::size_t caseIndex = 0;
+    // 1 for the first run of its case.
+    int round = 1;
+    std::int64_t frames = 0;
+    // From the timed part's start to the end of its last frame; unknown without a frame.
+    std::optional<double> elapsedSeconds;
+    // The ticks handled in the timed part but the first, which may span the case's start.
+    std::vector<std::int64_t> ticks;
+    // With --count-presented.
+    std::optional<PresentedCount> presented;
+
+    std::optional<double> FramesPerSecond() const;
+};
+
+// What was asked for, as the report repeats it.
+struct RunRequest {
+    std::optional<double> seconds;
+    std::optional<std::int64_t> frames;
+    int repeat = 1;
+    // For suites only.
+    std::optional<double> warmUpSeconds;
+    bool countPresented = false;
+};
+
 // What a run reports. A value left empty is unknown (JSON's null): a run that failed early never
 // learnt it.
 struct RunReport {
@@ -74,6 +119,25 @@ struct RunReport {
     // The signal that ended the run, 0 for none; failure names it.
     int signal = 0;
     Validation validation;
+
+    // The facts that make two reports comparable.
+    std::string timeStamp;
+    MachineFacts machine;
+    std::optional<WindowSystemDescription> windowSystem;
+    std::optional<int> clientWidth;
+    std::optional<int> clientHeight;
+    RunRequest request;
+    // With --count-presented, for a single run.
+    std::optional<PresentedCount> presented;
+
+    // A suite's cases in their order and its runs in the order they ran; both empty for a single run.
+    std::vector<BenchmarkCase> cases;
+    std::vector<CaseRun> runs;
+
+    // The frames per second of each run of the case, in the order they ran.
+    std::vector<double> CaseRates(std::size_t caseIndex) const;
+    // The geometric mean of the cases' mean rates; unknown for a single run or a case without a rate.
+    std::optional<double> Score() const;
 
     // The ticks the statistics take: those after the leading ones.
     std::span<const std::int64_t> MeasuredTicks() const;

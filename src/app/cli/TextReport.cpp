@@ -5,7 +5,7 @@ namespace {
 
 constexpr const char* kUnknown = "unknown";
 
-std::string Known(const std::optional<double>& value, int digits, const char* unit = "")
+std::string Figure(const std::optional<double>& value, int digits, const char* unit = "")
 {
     return value ? Fixed(*value, digits) + unit : kUnknown;
 }
@@ -19,14 +19,25 @@ public:
         out_ << "tick " << index << ": " << figure << " FPS" << std::endl;
     }
 
+    void RunEnded(const RunReport& report) override
+    {
+        const CaseRun& run = report.runs.back();
+        out_ << "run " << report.runs.size() << ": " << CaseName(report.cases.at(run.caseIndex)) << ", round "
+             << run.round << ": " << Figure(run.FramesPerSecond(), 1, " fps") << Counting(report) << ", "
+             << run.frames << " frames in " << Figure(run.elapsedSeconds, 3, " s");
+        if (run.presented)
+            out_ << ", presented " << Presented(*run.presented, run.frames);
+        out_ << std::endl;
+    }
+
     void Finish(const RunReport& report) override
     {
         if (report.failure)
             out_ << "failure: " << *report.failure << "\n";
         const TickStatistics ticks = SummarizeTicks(report.MeasuredTicks());
         out_ << "frames: " << report.frames << "\n"
-             << "elapsed: " << Known(report.elapsedSeconds, 6, " s") << "\n"
-             << "fps: " << Known(report.FramesPerSecond(), 1) << "\n"
+             << "elapsed: " << Figure(report.elapsedSeconds, 6, " s") << "\n"
+             << "fps: " << Figure(report.FramesPerSecond(), 1) << "\n"
              << "ticks: " << ticks.count;
         if (ticks.count > 0)
             out_ << " (median " << Fixed(*ticks.median, 1) << ", min " << *ticks.min << ", max " << *ticks.max
@@ -44,6 +55,10 @@ public:
         else
             out_ << "window system: " << kUnknown << "\n";
         out_ << "version: " << report.version << "\n";
+        Facts(report);
+        if (report.presented)
+            out_ << "presented: " << Presented(*report.presented, report.frames) << "\n";
+        Cases(report);
         const Validation& validation = report.validation;
         switch (validation.outcome) {
         case ValidationOutcome::NotRequested: break;
@@ -62,6 +77,70 @@ public:
     }
 
 private:
+    static std::string Counting(const RunReport& report)
+    {
+        return report.request.countPresented ? " (measured while counting presented frames)" : "";
+    }
+
+    // "5000 of 5000 (ratio 1.0000)", or why it is unknown.
+    static std::string Presented(const PresentedCount& count, std::int64_t drawn)
+    {
+        if (!count.frames)
+            return "unknown: " + count.impossible;
+        std::string text = std::to_string(*count.frames) + " of " + std::to_string(drawn - count.outOfView) +
+                           " (ratio " + Figure(count.Ratio(drawn), 4) + ")";
+        if (count.outOfView > 0)
+            text += ", " + std::to_string(count.outOfView) + " out of view";
+        return text;
+    }
+
+    template <typename Fact>
+    static std::string Said(const Known<Fact>& fact, const std::string& known)
+    {
+        return fact.value ? known : kUnknown + (fact.unknownBecause.empty() ? "" : " (" + fact.unknownBecause + ")");
+    }
+
+    void Facts(const RunReport& report)
+    {
+        const MachineFacts& machine = report.machine;
+        out_ << "time: " << (report.timeStamp.empty() ? kUnknown : report.timeStamp) << "\n"
+             << "host: " << machine.hostName.value_or(kUnknown) << ", kernel " << machine.kernelRelease.value_or(kUnknown)
+             << "\n"
+             << "cpu: " << machine.cpuModel.value_or(kUnknown) << ", "
+             << (machine.logicalCpus ? std::to_string(*machine.logicalCpus) : kUnknown) << " logical\n";
+        if (const auto& system = report.windowSystem) {
+            out_ << "toolkit: " << system->toolkitVersion << "\n"
+                 << "x server: " << Said(system->serverVendor, system->serverVendor.value.value_or("")) << " "
+                 << system->serverRelease.value.value_or("") << "\n"
+                 << "window manager: " << Said(system->windowManager, system->windowManager.value.value_or(""))
+                 << ", compositing "
+                 << Said(system->compositing, system->compositing.value.value_or(false) ? "yes" : "no") << "\n"
+                 << "refresh rate: "
+                 << Said(system->refreshRate, Figure(system->refreshRate.value, 2, " Hz")) << "\n";
+        }
+        if (report.clientWidth && report.clientHeight)
+            out_ << "client area: " << *report.clientWidth << "x" << *report.clientHeight << "\n";
+    }
+
+    void Cases(const RunReport& report)
+    {
+        for (std::size_t i = 0; i < report.cases.size(); ++i) {
+            const RunSpread rates = SummarizeRuns(report.CaseRates(i));
+            out_ << "case " << CaseName(report.cases[i]) << ": " << rates.count << " runs, mean "
+                 << Figure(rates.mean, 1, " fps");
+            if (rates.ci95Low)
+                out_ << " (95% confidence " << Fixed(*rates.ci95Low, 1) << " to " << Fixed(*rates.ci95High, 1)
+                     << ", Student's t)";
+            if (rates.count > 0)
+                out_ << ", median " << Fixed(*rates.median, 1) << ", min " << Fixed(*rates.min, 1) << ", max "
+                     << Fixed(*rates.max, 1);
+            out_ << "\n";
+        }
+        if (!report.cases.empty())
+            out_ << "score: " << Figure(report.Score(), 1, " fps") << Counting(report)
+                 << ", the geometric mean of the cases' mean fps\n";
+    }
+
     std::ostream& out_;
 };
 

@@ -13,6 +13,8 @@
 #include <QWindow>
 
 #ifdef FRAMOLUX_HAVE_XCB
+#include "ServerFacts.h"
+
 #include <xcb/xcb.h>
 
 #include <algorithm>
@@ -156,17 +158,38 @@ ClientAreaPixels ReadFromXServer(xcb_connection_t* connection, FormWindow& windo
 
 } // namespace
 
+std::string DecodedServerRelease(std::string_view vendor, std::uint32_t release)
+{
+    if (vendor.find("X.Org") == std::string_view::npos)
+        return std::to_string(release);
+    // 1.MM.mm.ppp in decimal digits: 1 20 11 000 is 1.20.11; from 21 on, the leading 1 is dropped.
+    const std::uint32_t major = release / 10000000, minor = release / 100000 % 100, patch = release / 1000 % 100,
+                        snap = release % 1000;
+    if (major == 1 && minor >= 21)
+        return std::to_string(minor) + "." + std::to_string(patch) + "." + std::to_string(snap);
+    std::string decoded = std::to_string(major) + "." + std::to_string(minor) + "." + std::to_string(patch);
+    return snap != 0 ? decoded + "." + std::to_string(snap) : decoded;
+}
+
 WindowSystemDescription DescribeWindowSystem()
 {
     WindowSystemDescription description;
     const QString platform = QGuiApplication::platformName();
     description.name = platform == QLatin1String("wayland") ? "Wayland" : platform.toStdString();
+    description.toolkitVersion = qVersion();
+    const std::string notX11 = "the " + platform.toStdString() + " platform is no X server";
+    description.serverVendor = description.serverRelease = {std::nullopt, notX11};
+    description.windowManager = {std::nullopt, notX11};
+    description.compositing = {std::nullopt, notX11};
+    description.refreshRate = {std::nullopt, notX11};
 #ifdef FRAMOLUX_HAVE_XCB
     if (platform == QLatin1String("xcb"))
         if (xcb_connection_t* connection = XConnection()) {
             const xcb_setup_t* setup = xcb_get_setup(connection);
             description.name = "X11 " + std::string(xcb_setup_vendor(setup), std::size_t(xcb_setup_vendor_length(setup))) +
                                " " + std::to_string(setup->release_number);
+            DescribeXServer(connection, qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->display(),
+                            description);
         }
 #endif
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
