@@ -56,6 +56,29 @@ TEST(CommandLine, GoodCommandLines)
          {"--platform", "xcb"}},
         {"a toolkit value that looks like an option is the toolkit's", {"-qwindowtitle", "--start"},
          [](const Options& o) { return !o.start; }, {"-qwindowtitle", "--start"}},
+        {"cases in the order given, one twice, unattended, a warm-up and one run each unless given",
+         {"--cases", "large-opaque,small-keyed,large-opaque"},
+         [](const Options& o) {
+             return o.cases == std::vector<BenchmarkCase>{{SpriteSize::Large, false}, {SpriteSize::Small, true},
+                                                          {SpriteSize::Large, false}} &&
+                    o.Reports() && o.repeat == 1 && o.warmUpSeconds == Options::kDefaultWarmUpSeconds;
+         },
+         {}},
+        {"the suite is all six, small to large, keyed before opaque", {"--suite", "--repeat=3", "--warm-up", "0"},
+         [](const Options& o) {
+             return o.cases && o.cases->size() == 6 && o.cases->front() == BenchmarkCase{SpriteSize::Small, true} &&
+                    (*o.cases)[1] == BenchmarkCase{SpriteSize::Small, false} &&
+                    o.cases->back() == BenchmarkCase{SpriteSize::Large, false} && o.repeat == 3 &&
+                    o.warmUpSeconds == 0;
+         },
+         {}},
+        {"the suite takes the per-case end and the counting", {"--suite", "--frames", "500", "--count-presented"},
+         [](const Options& o) { return o.cases && o.frames == 500 && o.countPresented; }, {}},
+        {"counting presented frames alone is an unattended run", {"--count-presented"},
+         [](const Options& o) { return o.countPresented && o.Reports() && !o.cases; }, {}},
+        {"listing the cases", {"--list-cases"}, [](const Options& o) { return o.listCases && !o.Reports(); }, {}},
+        {"largest repeat and warm-up", {"--suite", "--repeat", "1000", "--warm-up", "60"},
+         [](const Options& o) { return o.repeat == 1000 && o.warmUpSeconds == 60; }, {}},
     };
     for (const GoodCase& c : cases) {
         const CommandLine line = Parse(c.arguments);
@@ -102,6 +125,23 @@ TEST(CommandLine, BadCommandLinesNameTheOffender)
         {"empty report file", {"--report-file="}, "bad value '' for --report-file: a path"},
         {"the first offender stops the parse", {"--bogus", "--frames", "0"}, "unknown option '--bogus'"},
         {"the short help takes no value", {"-h=1"}, "option '-h' takes no value"},
+        {"an unknown case", {"--cases", "normal-keyed,huge-keyed"},
+         "bad value 'normal-keyed,huge-keyed' for --cases: case names joined by commas, as --list-cases shows them"},
+        {"an empty name between commas", {"--cases", "small-keyed,,large-opaque"},
+         "bad value 'small-keyed,,large-opaque' for --cases: case names joined by commas, as --list-cases shows them"},
+        {"no case", {"--cases="}, "bad value '' for --cases: case names joined by commas, as --list-cases shows them"},
+        {"zero repeats", {"--suite", "--repeat", "0"}, "bad value '0' for --repeat: a whole number from 1 to 1000"},
+        {"repeats beyond the most", {"--suite", "--repeat", "1001"},
+         "bad value '1001' for --repeat: a whole number from 1 to 1000"},
+        {"a negative warm-up", {"--suite", "--warm-up", "-1"},
+         "bad value '-1' for --warm-up: a number of seconds from 0 to 60"},
+        {"a suite with a sprite of its own", {"--suite", "--sprite", "large"},
+         "--cases and --suite choose the sprite and its key themselves: leave out --sprite and --opaque"},
+        {"cases with the key switched off", {"--opaque", "--cases", "small-keyed"},
+         "--cases and --suite choose the sprite and its key themselves: leave out --sprite and --opaque"},
+        {"repeats without cases", {"--start", "--repeat", "3"}, "--repeat repeats cases: give --cases or --suite with it"},
+        {"a warm-up without cases", {"--start", "--warm-up", "1"},
+         "--warm-up comes before each case's timed part: give --cases or --suite with it"},
     };
     for (const BadCase& c : cases)
         EXPECT_EQ(Parse(c.arguments).error, c.error) << c.name;

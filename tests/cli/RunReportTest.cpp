@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <sstream>
 
 namespace {
@@ -84,6 +85,52 @@ RunReport FixedRun()
     report.version = "1.0.0";
     report.validation.outcome = ValidationOutcome::Mismatch;
     report.validation.difference = {2, PixelDifference{7, 3, 0xFF0000FF, 0xFFF0F0F0}};
+    report.timeStamp = "2026-12-19T08:50:00Z";
+    report.machine = MachineFacts{"bench-1", "Some CPU @ 3.00GHz", 8, "6.1.0-13-amd64"};
+    WindowSystemDescription system;
+    system.name = report.screen->windowSystem;
+    system.toolkitVersion = "6.4.2";
+    system.serverVendor = {"\"Test\", Inc.", ""};
+    system.serverRelease = {"42", ""};
+    system.windowManager = {std::nullopt, "no window manager names itself"};
+    system.compositing = {true, ""};
+    system.refreshRate = {59.951, ""};
+    report.windowSystem = system;
+    report.clientWidth = 1280;
+    report.clientHeight = 986;
+    report.request.frames = 10000;
+    report.request.countPresented = true;
+    // Ten frames drew outside the client area alone; every other one was presented.
+    report.presented = PresentedCount{9990, "", 10};
+    return report;
+}
+
+// Two cases run twice each, round by round, counting presented frames; the second case's last run
+// counted none, and its figures are those of a run whose presented frames are unknown.
+RunReport FixedSuite()
+{
+    RunReport report;
+    report.version = "1.0.0";
+    report.batch = 16;
+    report.frames = 50000;
+    report.elapsedSeconds = 6;
+    report.cases = {{SpriteSize::Small, true}, {SpriteSize::Large, false}};
+    report.request = RunRequest{1.0, std::nullopt, 2, 0.5, true};
+    const auto run = [](std::size_t caseIndex, int round, std::int64_t frames, double seconds,
+                        std::optional<PresentedCount> presented) {
+        CaseRun r;
+        r.caseIndex = caseIndex;
+        r.round = round;
+        r.frames = frames;
+        r.elapsedSeconds = seconds;
+        r.ticks = {std::int64_t(double(frames) / seconds)};
+        r.presented = presented;
+        return r;
+    };
+    report.runs = {run(0, 1, 20000, 1, PresentedCount{19900, "", 100}),
+                   run(1, 1, 4000, 1, PresentedCount{4000, "", 0}),
+                   run(0, 2, 22000, 1, PresentedCount{21890, "", 110}),
+                   run(1, 2, 4200, 1, PresentedCount{std::nullopt, "the X server did not answer within 5 seconds", 0})};
     return report;
 }
 
@@ -93,8 +140,23 @@ std::string Written(ReportFormat format, const RunReport& report)
     const std::unique_ptr<ReportWriter> writer = MakeReportWriter(format, out);
     for (std::size_t i = 0; i < report.ticks.size(); ++i)
         writer->Tick(i + 1, report.ticks[i]);
+    // Each run of a suite as it ends, with the runs before it.
+    RunReport sofar = report;
+    sofar.runs.clear();
+    for (const CaseRun& run : report.runs) {
+        sofar.runs.push_back(run);
+        writer->RunEnded(sofar);
+    }
     writer->Finish(report);
     return out.str();
+}
+
+std::string Golden(const std::string& name)
+{
+    std::ifstream file(std::string(FRAMOLUX_GOLDEN) + "/" + name);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
 }
 
 // A run that failed before the toolkit started: what it never learnt is null, not 0 or "".
@@ -133,6 +195,34 @@ TEST(RunReport, AnEarlyFailureLeavesTheUnknownNull)
   "first_y": null,
   "first_actual": null,
   "first_expected": null,
+  "schema_version": 1,
+  "time_stamp": null,
+  "host_name": null,
+  "cpu_model": null,
+  "cpu_count": null,
+  "kernel_release": null,
+  "toolkit_version": null,
+  "x_server_vendor": null,
+  "x_server_release": null,
+  "window_manager": null,
+  "window_manager_reason": null,
+  "compositing": null,
+  "refresh_rate": null,
+  "refresh_rate_reason": null,
+  "client_width": null,
+  "client_height": null,
+  "asked_cases": null,
+  "asked_seconds": null,
+  "asked_frames": null,
+  "asked_repeat": 1,
+  "asked_warm_up_seconds": null,
+  "fps_measured_while_counting": false,
+  "presented_frames": null,
+  "presented_ratio": null,
+  "frames_out_of_view": null,
+  "presented_reason": null,
+  "geometric_mean_fps": null,
+  "cases": null,
   "ticks": []
 }
 )");
@@ -147,78 +237,26 @@ batch: 1
 presentation: unknown
 window system: unknown
 version: 1.0.0
+time: unknown
+host: unknown, kernel unknown
+cpu: unknown, unknown logical
 )");
 }
 
-TEST(RunReport, JsonGolden)
+// The single run in the three formats: every figure, fact and unknown in its place.
+TEST(RunReport, SingleRunGolden)
 {
-    EXPECT_EQ(Written(ReportFormat::Json, FixedRun()), R"({
-  "version": "1.0.0",
-  "exit_code": 3,
-  "failure": null,
-  "frames": 10000,
-  "elapsed_seconds": 2.500000,
-  "fps": 4000.0,
-  "tick_count": 3,
-  "tick_median": 4570.0,
-  "tick_min": 4560,
-  "tick_max": 4580,
-  "tick_p5": 4560,
-  "cpu_user_seconds": 1.250,
-  "cpu_system_seconds": 0.062,
-  "sprite": "large",
-  "keyed": false,
-  "batch": 1,
-  "presentation": "shared memory",
-  "window_system": "X11 \"Test\", Inc. 42",
-  "screen_width": 1280,
-  "screen_height": 1024,
-  "screen_depth": 24,
-  "validation": "mismatch",
-  "validation_reason": null,
-  "differing_pixels": 2,
-  "first_x": 7,
-  "first_y": 3,
-  "first_actual": "#0000ff",
-  "first_expected": "#f0f0f0",
-  "ticks": [1230, 4560, 4570, 4580]
-}
-)");
+    EXPECT_EQ(Written(ReportFormat::Json, FixedRun()), Golden("run.json"));
+    EXPECT_EQ(Written(ReportFormat::Text, FixedRun()), Golden("run.txt"));
+    EXPECT_EQ(Written(ReportFormat::Csv, FixedRun()), Golden("run.csv"));
 }
 
-TEST(RunReport, CsvGolden)
+// A suite: every case with its runs, their spread and the score, in the three formats.
+TEST(RunReport, SuiteGolden)
 {
-    const std::string header =
-        "record,tick,tick_fps,version,exit_code,failure,frames,elapsed_seconds,fps,tick_count,tick_median,tick_min,"
-        "tick_max,tick_p5,cpu_user_seconds,cpu_system_seconds,sprite,keyed,batch,presentation,window_system,"
-        "screen_width,screen_height,screen_depth,validation,validation_reason,differing_pixels,first_x,first_y,"
-        "first_actual,first_expected\n";
-    const std::string empty(28, ',');
-    EXPECT_EQ(Written(ReportFormat::Csv, FixedRun()),
-              header + "tick,1,1230" + empty + "\ntick,2,4560" + empty + "\ntick,3,4570" + empty + "\ntick,4,4580" +
-                  empty +
-                  "\nsummary,,,1.0.0,3,,10000,2.500000,4000.0,3,4570.0,4560,4580,4560,1.250,0.062,large,false,1,"
-                  "shared memory,\"X11 \"\"Test\"\", Inc. 42\",1280,1024,24,mismatch,,2,7,3,#0000ff,#f0f0f0\n");
-}
-
-TEST(RunReport, TextGolden)
-{
-    EXPECT_EQ(Written(ReportFormat::Text, FixedRun()), R"(tick 1: 1230 FPS
-tick 2: 4560 FPS
-tick 3: 4570 FPS
-tick 4: 4580 FPS
-frames: 10000
-elapsed: 2.500000 s
-fps: 4000.0
-ticks: 3 (median 4570.0, min 4560, max 4580, 5th percentile 4560)
-cpu: user 1.250 s, system 0.062 s
-sprite: large, opaque
-batch: 1
-presentation: shared memory
-window system: X11 "Test", Inc. 42, screen 1280x1024, depth 24
-version: 1.0.0
-validation: 2 differing pixels, the first at 7,3: #0000ff, expected #f0f0f0
-)");
+    EXPECT_EQ(Written(ReportFormat::Json, FixedSuite()), Golden("suite.json"));
+    EXPECT_EQ(Written(ReportFormat::Text, FixedSuite()), Golden("suite.txt"));
+    EXPECT_EQ(Written(ReportFormat::Csv, FixedSuite()), Golden("suite.csv"));
 }
 
 struct OutcomeCase {

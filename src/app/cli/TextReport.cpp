@@ -55,10 +55,6 @@ public:
         else
             out_ << "window system: " << kUnknown << "\n";
         out_ << "version: " << report.version << "\n";
-        Facts(report);
-        if (report.presented)
-            out_ << "presented: " << Presented(*report.presented, report.frames) << "\n";
-        Cases(report);
         const Validation& validation = report.validation;
         switch (validation.outcome) {
         case ValidationOutcome::NotRequested: break;
@@ -73,6 +69,10 @@ public:
             break;
         }
         }
+        if (report.presented)
+            out_ << "presented: " << Presented(*report.presented, report.frames) << "\n";
+        Facts(report);
+        Cases(report);
         out_.flush();
     }
 
