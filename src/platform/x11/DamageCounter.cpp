@@ -49,9 +49,9 @@ DamageCounter::DamageCounter(xcb_connection_t* connection, xcb_window_t window, 
     : connection_(connection), window_(window), fence_(fence), damage_(xcb_generate_id(connection)),
       notifyEvent_(std::uint8_t(firstEvent + XCB_DAMAGE_NOTIFY)), boundaries_(kMostFramesInFlight)
 {
-    // A report for every rectangle of every request's damage: a level that sums damage up would fold
-    // the frames that come before the program has read the sum.
-    xcb_damage_create(connection_, damage_, window_, XCB_DAMAGE_REPORT_LEVEL_RAW_RECTANGLES);
+    // One report as the damage stops being empty: the boundaries empty it, so that each frame's first
+    // damaging request reports, in the server's order of requests and whenever the program reads it.
+    xcb_damage_create(connection_, damage_, window_, XCB_DAMAGE_REPORT_LEVEL_NON_EMPTY);
     xcb_flush(connection_);
     QCoreApplication::instance()->installNativeEventFilter(this);
 }
@@ -63,9 +63,9 @@ DamageCounter::~DamageCounter()
     xcb_flush(connection_);
 }
 
-std::uint32_t DamageCounter::NextSequence()
+std::uint32_t DamageCounter::EmptyDamage()
 {
-    return xcb_no_operation(connection_).sequence;
+    return xcb_damage_subtract(connection_, damage_, XCB_NONE, XCB_NONE).sequence;
 }
 
 void DamageCounter::Begin()
@@ -74,7 +74,7 @@ void DamageCounter::Begin()
     framesEnded_ = reportsAt_ = 0;
     reportsAtCounted_ = false;
     presented_ = 0;
-    Boundary(0) = NextSequence();
+    Boundary(0) = EmptyDamage();
     counting_ = true;
 }
 
@@ -89,7 +89,7 @@ void DamageCounter::FrameEnded()
         ++reportsAt_;
         reportsAtCounted_ = false;
     }
-    Boundary(framesEnded_ + 1) = NextSequence();
+    Boundary(framesEnded_ + 1) = EmptyDamage();
     ++framesEnded_;
 }
 

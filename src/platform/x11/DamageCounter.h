@@ -1,13 +1,14 @@
 // Counts the frames whose drawing the X server carried out on a window: the DAMAGE extension's reports
 // on the program's own connection, each told to its frame by the request that caused it.
 //
-// Every report of the damage that a request caused carries that request's sequence number. Between two
-// frames the counter sends a request that does nothing (NoOperation) and keeps its number: a boundary.
-// A report whose number lies between two boundaries belongs to the frame between them, and a frame with
-// at least one report is presented, however many puts its drawing took: the first frame after a start
-// from idle reaches the server together with the backdrop's redraw, in the bands of one large put, and
-// is one frame all the same. The end waits for an event the counter sends itself after the last frame:
-// the server sends every report of the requests before it first.
+// A report of damage carries the sequence number of the request that caused it. Between two frames the
+// counter empties the window's damage (DamageSubtract) and keeps that request's number: a boundary. The
+// server reports when the damage stops being empty, so each frame that drew anything reports once, at
+// its first put, whatever the number of its puts: the first frame after a start from idle, which reaches
+// the server together with the backdrop's redraw in the bands of one large put, is one frame like any
+// other. A report whose number lies between two boundaries belongs to the frame between them. The end
+// waits for an event that the counter sends itself after the last frame: the server sends every report
+// of the requests before it first. Outside a count nothing empties the damage, and nothing is reported.
 #pragma once
 
 #include <QAbstractNativeEventFilter>
@@ -43,8 +44,8 @@ private:
     DamageCounter(xcb_connection_t* connection, xcb_window_t window, std::uint8_t firstEvent, xcb_atom_t fence);
     // The boundary before the frame of that number, counted from the first.
     std::uint32_t& Boundary(std::uint64_t frame) { return boundaries_[frame % boundaries_.size()]; }
-    // The number of a request that does nothing, sent now: a boundary between what came before and after.
-    std::uint32_t NextSequence();
+    // Empties the damage now; the request's number parts what came before from what comes after.
+    std::uint32_t EmptyDamage();
     void Damaged(std::uint32_t sequence);
 
     xcb_connection_t* connection_;
