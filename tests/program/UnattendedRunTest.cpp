@@ -240,7 +240,9 @@ TEST_P(SignalEndTest, EndsTheRunWithItsReport)
     if (c.moment == SignalMoment::AsTheAnimationStarts) {
         EXPECT_EQ(framesAtSignal, 0) << "the animation did not start";
     }
-    EXPECT_EQ(report.find("100000"), std::string::npos) << "the run went on to its end:\n" << report;
+    // The frames drawn, in each format's place for them (the report repeats what was asked elsewhere).
+    for (const char* drawnAll : {"\"frames\": 100000,", "\nframes: 100000\n", "SIGHUP,100000,"})
+        EXPECT_EQ(report.find(drawnAll), std::string::npos) << "the run went on to its end:\n" << report;
 }
 
 const SignalCase kSignals[] = {
