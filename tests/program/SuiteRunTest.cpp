@@ -116,7 +116,9 @@ TEST_P(SuiteRunTest, EachRunThroughTheMenusHandlers)
         geometric *= record["fps_mean"].toDouble();
     }
     EXPECT_EQ(runs, c.choices.size());
-    EXPECT_NEAR(report["geometric_mean_fps"].toDouble(), std::pow(geometric, 1.0 / double(cases.size())), 0.1);
+    // Of the means as written, to one decimal each: a relative error of a few in a hundred thousand.
+    const double score = std::pow(geometric, 1.0 / double(cases.size()));
+    EXPECT_NEAR(report["geometric_mean_fps"].toDouble(), score, 1e-4 * score);
     EXPECT_EQ(report["asked_repeat"].toInt(), int(c.choices.size() / c.caseNames.size()));
 }
 

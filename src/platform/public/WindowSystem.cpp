@@ -14,6 +14,7 @@
 
 #ifdef FRAMOLUX_HAVE_XCB
 #include "ServerFacts.h"
+#include "XcbReply.h"
 
 #include <xcb/xcb.h>
 
@@ -40,15 +41,6 @@ int BitsPerPixel(const xcb_setup_t* setup, std::uint8_t depth)
         if (formats.data->depth == depth)
             return formats.data->bits_per_pixel;
     return 0;
-}
-
-template <typename Reply>
-using ReplyPointer = std::unique_ptr<Reply, decltype(&std::free)>;
-
-template <typename Reply>
-ReplyPointer<Reply> Owned(Reply* reply)
-{
-    return ReplyPointer<Reply>(reply, &std::free);
 }
 
 // While it lives, the server carries out this connection's requests alone: no other client can map,
@@ -81,11 +73,11 @@ bool Overlap(const QRect& area, const xcb_get_geometry_reply_t& sibling)
 // compositing manager, whose windows keep their pixels, an overlapping one counts all the same.
 bool CoveredByAnotherWindow(xcb_connection_t* connection, xcb_window_t window, QRect area)
 {
-    auto tree = Owned(xcb_query_tree_reply(connection, xcb_query_tree(connection, window), nullptr));
+    auto tree = OwnReply(xcb_query_tree_reply(connection, xcb_query_tree(connection, window), nullptr));
     while (tree != nullptr && tree->parent != XCB_NONE) {
         const xcb_window_t parent = tree->parent;
-        const auto place = Owned(xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr));
-        tree = Owned(xcb_query_tree_reply(connection, xcb_query_tree(connection, parent), nullptr));
+        const auto place = OwnReply(xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr));
+        tree = OwnReply(xcb_query_tree_reply(connection, xcb_query_tree(connection, parent), nullptr));
         if (place == nullptr || tree == nullptr)
             return false;
         area.translate(place->x + place->border_width, place->y + place->border_width);
@@ -98,8 +90,8 @@ bool CoveredByAnotherWindow(xcb_connection_t* connection, xcb_window_t window, Q
             above.emplace_back(xcb_get_window_attributes(connection, *sibling), xcb_get_geometry(connection, *sibling));
         bool covered = false;
         for (const auto& [attributesAsked, geometryAsked] : above) {
-            const auto attributes = Owned(xcb_get_window_attributes_reply(connection, attributesAsked, nullptr));
-            const auto geometry = Owned(xcb_get_geometry_reply(connection, geometryAsked, nullptr));
+            const auto attributes = OwnReply(xcb_get_window_attributes_reply(connection, attributesAsked, nullptr));
+            const auto geometry = OwnReply(xcb_get_geometry_reply(connection, geometryAsked, nullptr));
             covered = covered || (attributes != nullptr && geometry != nullptr &&
                                   attributes->map_state == XCB_MAP_STATE_VIEWABLE &&
                                   attributes->_class == XCB_WINDOW_CLASS_INPUT_OUTPUT && Overlap(area, *geometry));
@@ -124,7 +116,7 @@ ClientAreaPixels ReadFromXServer(xcb_connection_t* connection, FormWindow& windo
     const auto width = std::uint16_t(view.width()), height = std::uint16_t(view.height());
     const ServerGrab grab(connection);
     xcb_generic_error_t* error = nullptr;
-    const auto image = Owned(
+    const auto image = OwnReply(
         xcb_get_image_reply(connection,
                             xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, xcb_drawable_t(native->winId()),
                                           std::int16_t(origin.x()), std::int16_t(origin.y()), width, height, ~0u),

@@ -1,27 +1,18 @@
 // The X server's facts from its setup, the root window's properties, a selection and RandR.
 #include "ServerFacts.h"
 
+#include "XcbReply.h"
+
 #include <X11/Xlib.h>
 #include <xcb/randr.h>
 
-#include <cstdlib>
-#include <memory>
 #include <string_view>
 
 namespace {
 
-template <typename Reply>
-using Owned = std::unique_ptr<Reply, decltype(&std::free)>;
-
-template <typename Reply>
-Owned<Reply> Own(Reply* reply)
-{
-    return Owned<Reply>(reply, &std::free);
-}
-
 xcb_atom_t Atom(xcb_connection_t* connection, std::string_view name)
 {
-    const auto reply = Own(xcb_intern_atom_reply(
+    const auto reply = OwnReply(xcb_intern_atom_reply(
         connection, xcb_intern_atom(connection, 0, std::uint16_t(name.size()), name.data()), nullptr));
     return reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
 }
@@ -38,7 +29,7 @@ const xcb_screen_t* ScreenOf(xcb_connection_t* connection, int number)
 // The window that a window's property names, or none.
 xcb_window_t WindowProperty(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t property)
 {
-    const auto reply = Own(xcb_get_property_reply(
+    const auto reply = OwnReply(xcb_get_property_reply(
         connection, xcb_get_property(connection, 0, window, property, XCB_ATOM_WINDOW, 0, 1), nullptr));
     if (reply == nullptr || reply->format != 32 || xcb_get_property_value_length(reply.get()) < 4)
         return XCB_WINDOW_NONE;
@@ -55,7 +46,7 @@ Known<std::string> WindowManager(xcb_connection_t* connection, xcb_window_t root
         return {std::nullopt, "no window manager names itself (_NET_SUPPORTING_WM_CHECK)"};
     if (WindowProperty(connection, manager, check) != manager)
         return {std::nullopt, "the window that _NET_SUPPORTING_WM_CHECK names is a stale one"};
-    const auto name = Own(xcb_get_property_reply(
+    const auto name = OwnReply(xcb_get_property_reply(
         connection,
         xcb_get_property(connection, 0, manager, Atom(connection, "_NET_WM_NAME"), Atom(connection, "UTF8_STRING"), 0,
                          256),
@@ -71,7 +62,7 @@ Known<std::string> WindowManager(xcb_connection_t* connection, xcb_window_t root
 Known<bool> Compositing(xcb_connection_t* connection, int screenNumber)
 {
     const xcb_atom_t selection = Atom(connection, "_NET_WM_CM_S" + std::to_string(screenNumber));
-    const auto owner = Own(xcb_get_selection_owner_reply(connection, xcb_get_selection_owner(connection, selection),
+    const auto owner = OwnReply(xcb_get_selection_owner_reply(connection, xcb_get_selection_owner(connection, selection),
                                                          nullptr));
     if (owner == nullptr)
         return {std::nullopt, "the X server did not say who owns _NET_WM_CM_S" + std::to_string(screenNumber)};
@@ -86,15 +77,15 @@ Known<double> RefreshRate(xcb_connection_t* connection, xcb_window_t root)
     if (randr == nullptr || !randr->present)
         return {std::nullopt, "the X server has no RandR extension"};
     const auto version =
-        Own(xcb_randr_query_version_reply(connection, xcb_randr_query_version(connection, 1, 3), nullptr));
+        OwnReply(xcb_randr_query_version_reply(connection, xcb_randr_query_version(connection, 1, 3), nullptr));
     if (version == nullptr || version->major_version < 1 || (version->major_version == 1 && version->minor_version < 3))
         return {std::nullopt, "the X server's RandR is older than 1.3"};
-    const auto resources = Own(xcb_randr_get_screen_resources_current_reply(
+    const auto resources = OwnReply(xcb_randr_get_screen_resources_current_reply(
         connection, xcb_randr_get_screen_resources_current(connection, root), nullptr));
     if (resources == nullptr)
         return {std::nullopt, "RandR gave no screen resources"};
     const auto primary =
-        Own(xcb_randr_get_output_primary_reply(connection, xcb_randr_get_output_primary(connection, root), nullptr));
+        OwnReply(xcb_randr_get_output_primary_reply(connection, xcb_randr_get_output_primary(connection, root), nullptr));
     const xcb_randr_output_t* outputs = xcb_randr_get_screen_resources_current_outputs(resources.get());
     const int outputCount = xcb_randr_get_screen_resources_current_outputs_length(resources.get());
     xcb_randr_crtc_t crtc = XCB_NONE;
@@ -102,14 +93,14 @@ Known<double> RefreshRate(xcb_connection_t* connection, xcb_window_t root)
         const xcb_randr_output_t output = i < 0 ? (primary != nullptr ? primary->output : XCB_NONE) : outputs[i];
         if (output == XCB_NONE)
             continue;
-        const auto info = Own(xcb_randr_get_output_info_reply(
+        const auto info = OwnReply(xcb_randr_get_output_info_reply(
             connection, xcb_randr_get_output_info(connection, output, resources->config_timestamp), nullptr));
         if (info != nullptr)
             crtc = info->crtc;
     }
     if (crtc == XCB_NONE)
         return {std::nullopt, "RandR shows no output with a mode"};
-    const auto crtcInfo = Own(xcb_randr_get_crtc_info_reply(
+    const auto crtcInfo = OwnReply(xcb_randr_get_crtc_info_reply(
         connection, xcb_randr_get_crtc_info(connection, crtc, resources->config_timestamp), nullptr));
     if (crtcInfo == nullptr)
         return {std::nullopt, "RandR gave no details of the output's CRTC"};
