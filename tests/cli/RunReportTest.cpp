@@ -239,7 +239,7 @@ window system: unknown
 version: 1.0.0
 time: unknown
 host: unknown, kernel unknown
-cpu: unknown, unknown logical
+processor: unknown, unknown logical
 )");
 }
 

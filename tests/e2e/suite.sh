@@ -64,7 +64,7 @@ assert len(cases) == 6 and all("3 runs" in l and "95% confidence" in l for l in 
 assert any(re.match(r"score: [0-9.]+ fps \(measured while counting presented frames\), the geometric mean", l)
            for l in lines), lines
 assert all(re.match(r"(tick|run|case|score|frames|elapsed|fps|ticks|cpu|sprite|batch|presentation|window system|"
-                    r"version|presented|time|host|toolkit|x server|window manager|refresh rate|client area)\b", l)
+                    r"version|presented|time|host|processor|toolkit|x server|window manager|refresh rate|client area)\b", l)
            for l in lines), [l for l in lines if not l.startswith("tick")]
 PY
 

@@ -106,7 +106,7 @@ private:
         out_ << "time: " << (report.timeStamp.empty() ? kUnknown : report.timeStamp) << "\n"
              << "host: " << machine.hostName.value_or(kUnknown) << ", kernel " << machine.kernelRelease.value_or(kUnknown)
              << "\n"
-             << "cpu: " << machine.cpuModel.value_or(kUnknown) << ", "
+             << "processor: " << machine.cpuModel.value_or(kUnknown) << ", "
              << (machine.logicalCpus ? std::to_string(*machine.logicalCpus) : kUnknown) << " logical\n";
         if (const auto& system = report.windowSystem) {
             out_ << "toolkit: " << system->toolkitVersion << "\n"
