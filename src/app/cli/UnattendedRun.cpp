@@ -222,12 +222,20 @@ void UnattendedRun::Begin()
 
 void UnattendedRun::CallAfter(double seconds, void (UnattendedRun::*call)())
 {
-    phaseTimer_ = std::make_unique<TTimer>(nullptr);
-    phaseTimer_->SetInterval(std::uint32_t(seconds * 1000 + 0.5));
-    phaseTimer_->SetOnTimer([this, call](TObject*) {
+    // One timer for every phase, set anew from within its own tick: its handler never changes while it
+    // runs.
+    if (!phaseTimer_) {
+        phaseTimer_ = std::make_unique<TTimer>(nullptr);
         phaseTimer_->SetEnabled(false);
-        (this->*call)();
-    });
+        phaseTimer_->SetOnTimer([this](TObject*) {
+            phaseTimer_->SetEnabled(false);
+            if (const auto due = std::exchange(phaseCall_, nullptr))
+                (this->*due)();
+        });
+    }
+    phaseCall_ = call;
+    phaseTimer_->SetInterval(std::uint32_t(seconds * 1000 + 0.5));
+    phaseTimer_->SetEnabled(true);
 }
 
 void UnattendedRun::NextRun()

@@ -92,8 +92,9 @@ private:
     std::optional<PresentedFrames> presented_;
     // Frames of the single run or of a suite's timed part are being counted.
     bool counting_ = false;
-    // The timer of a suite's warm-up or timed part.
+    // The timer of a suite's warm-up or timed part, and what it calls when it runs out.
     std::unique_ptr<TTimer> phaseTimer_;
+    void (UnattendedRun::*phaseCall_)() = nullptr;
     // A suite run's timed part is under way, since then.
     bool timed_ = false;
     Clock::time_point timedStart_;
