@@ -1,27 +1,19 @@
 // The message box of core X requests: one window, text in the server's "fixed" font, an OK button.
 #include "CoreXBox.h"
 
+#include "XcbReply.h"
+
 #include <X11/keysym.h>
 #include <xcb/xcb.h>
 
 #include <algorithm>
 #include <array>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <sstream>
 #include <vector>
 
 namespace {
-
-template <typename Reply>
-using ReplyPtr = std::unique_ptr<Reply, decltype(&std::free)>;
-
-template <typename Reply>
-ReplyPtr<Reply> Owned(Reply* reply)
-{
-    return ReplyPtr<Reply>(reply, &std::free);
-}
 
 // Wide enough for a sentence or two a line, narrow enough for the smallest screens.
 constexpr std::size_t kColumns = 60;
@@ -110,7 +102,8 @@ public:
     void Run()
     {
         bool pressedOnButton = false;
-        while (const auto event = Owned(xcb_wait_for_event(connection_))) {
+        // Events, like replies and errors, are XCB's to be freed with free().
+        while (const auto event = OwnReply(xcb_wait_for_event(connection_))) {
             switch (event->response_type & 0x7F) {
             case XCB_EXPOSE:
                 if (reinterpret_cast<const xcb_expose_event_t*>(event.get())->count == 0)
@@ -154,7 +147,7 @@ public:
 private:
     xcb_atom_t Atom(const char* name)
     {
-        const auto reply = Owned(xcb_intern_atom_reply(
+        const auto reply = OwnReply(xcb_intern_atom_reply(
             connection_, xcb_intern_atom(connection_, 0, std::uint16_t(std::strlen(name)), name), nullptr));
         return reply != nullptr ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
     }
@@ -202,8 +195,8 @@ private:
     // Return, Enter, Escape and Space, by the first symbol of the key's code in the server's keyboard map.
     bool DismissingKey(xcb_keycode_t code)
     {
-        const auto mapping =
-            Owned(xcb_get_keyboard_mapping_reply(connection_, xcb_get_keyboard_mapping(connection_, code, 1), nullptr));
+        const auto mapping = OwnReply(
+            xcb_get_keyboard_mapping_reply(connection_, xcb_get_keyboard_mapping(connection_, code, 1), nullptr));
         if (mapping == nullptr || xcb_get_keyboard_mapping_keysyms_length(mapping.get()) == 0)
             return false;
         const xcb_keysym_t symbol = xcb_get_keyboard_mapping_keysyms(mapping.get())[0];
@@ -245,10 +238,11 @@ bool ShowCoreXBox(const std::string& display, const std::string& title, const st
     // The server's own font, built in where no font package is installed.
     const xcb_font_t font = xcb_generate_id(connection.get());
     constexpr std::string_view fontName = "fixed";
-    if (const auto error = Owned(xcb_request_check(
+    if (const auto error = OwnReply(xcb_request_check(
             connection.get(), xcb_open_font_checked(connection.get(), font, std::uint16_t(fontName.size()), fontName.data()))))
         return false;
-    const auto metrics = Owned(xcb_query_font_reply(connection.get(), xcb_query_font(connection.get(), font), nullptr));
+    const auto metrics =
+        OwnReply(xcb_query_font_reply(connection.get(), xcb_query_font(connection.get(), font), nullptr));
     if (metrics == nullptr)
         return false;
     Box box(connection.get(), *screens.data, font, *metrics, message);
