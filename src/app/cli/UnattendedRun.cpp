@@ -4,15 +4,15 @@
 
 #include "ErrorLine.h"
 #include "Exception.h"
-#include "MachineFacts.h"
 #include "FrameRate.h"
+#include "MachineFacts.h"
+#include "MenuChoice.h"
 #include "Unit1.h"
 #include "WindowSystem.h"
 
 #include <charconv>
 #include <cstdlib>
 #include <new>
-#include <utility>
 
 #include <sys/resource.h>
 
@@ -42,40 +42,7 @@ std::optional<std::int64_t> CaptionFigure(const std::string& caption)
     return figure;
 }
 
-TMenuItem* SizeItem(SpriteSize size)
-{
-    switch (size) {
-    case SpriteSize::Small: return Form1->smallBitmap;
-    case SpriteSize::Large: return Form1->largeBitmap;
-    case SpriteSize::Normal: break;
-    }
-    return Form1->normalBitmap;
-}
-
-// The size whose item carries the check mark: the menu's record of the choice.
-std::string CheckedSize()
-{
-    for (const SpriteSize size : {SpriteSize::Small, SpriteSize::Normal, SpriteSize::Large})
-        if (SizeItem(size)->Checked())
-            return SpriteSizeName(size);
-    return "none";
-}
-
 } // namespace
-
-bool UnattendedRun::FrameOutOfView()
-{
-    if (Sprite == nullptr)
-        return true;
-    const std::int32_t w = Sprite->Width(), h = Sprite->Height();
-    const TRect client = Rect(0, 0, Form1->ClientWidth(), Form1->ClientHeight());
-    // The strips lie inside the sprite's old rectangle, so the two rectangles hold all the frame drew.
-    for (const TRect& drawn : {Rect(PrevX, PrevY, PrevX + w, PrevY + h), Rect(SpriteX, SpriteY, SpriteX + w, SpriteY + h)})
-        if (drawn.Left < client.Right && client.Left < drawn.Right && drawn.Top < client.Bottom &&
-            client.Top < drawn.Bottom)
-            return false;
-    return true;
-}
 
 UnattendedRun::UnattendedRun(const Options& options, bool standardOutputClosed) : options_(options)
 {
@@ -96,13 +63,10 @@ UnattendedRun::UnattendedRun(const Options& options, bool standardOutputClosed) 
     report_.machine = DescribeMachine();
     report_.request = RunRequest{options_.seconds, options_.frames, options_.repeat, std::nullopt,
                                  options_.countPresented};
-    if (options_.cases) {
-        report_.cases = *options_.cases;
-        report_.request.warmUpSeconds = options_.warmUpSeconds;
-        if (!options_.seconds && !options_.frames)
-            report_.request.seconds = Options::kDefaultCaseSeconds;
-    }
-    if (options_.countPresented && !options_.cases)
+    if (options_.cases)
+        suite_.emplace(options_, report_, *writer_, [this] { End(); },
+                       [this](const std::string& message) { Fail(message); });
+    else if (options_.countPresented)
         report_.presented.emplace();
 }
 
@@ -173,10 +137,8 @@ void UnattendedRun::Attach()
             startedSinceTick_ = true;
             startTime_ = Clock::now();
             // A single run counts its frames from the first start on.
-            if (presented_ && !options_.cases) {
+            if (presented_ && !suite_)
                 presented_->Begin();
-                counting_ = true;
-            }
         }
         click(sender);
     };
@@ -197,124 +159,19 @@ void UnattendedRun::Begin()
         if (report_.presented)
             report_.presented->impossible = presented_->Impossible();
     }
-    if (options_.cases) {
-        NextRun();
+    if (suite_) {
+        suite_->WindowShown(presented_ ? &*presented_ : nullptr);
         return;
     }
-    if (options_.seconds) {
-        deadline_ = std::make_unique<TTimer>(nullptr);
-        deadline_->SetInterval(std::uint32_t(*options_.seconds * 1000 + 0.5));
-        deadline_->SetOnTimer([this](TObject*) {
-            deadline_->SetEnabled(false);
-            End();
-        });
-    }
+    if (options_.seconds)
+        deadline_.CallAfter(*options_.seconds, [this] { End(); });
     if (options_.opaque)
-        Form1->transparent1->OnClick(Form1->transparent1);
+        Pick(Form1->transparent1);
     // A size choice starts the animation itself, as the menu's does.
-    if (options_.sprite) {
-        TMenuItem* item = SizeItem(*options_.sprite);
-        item->OnClick(item);
-    } else if (options_.start) {
+    if (options_.sprite)
+        Pick(SizeItem(*options_.sprite));
+    else if (options_.start)
         Form1->OnClick(Form1);
-    }
-}
-
-void UnattendedRun::CallAfter(double seconds, void (UnattendedRun::*call)())
-{
-    // One timer for every phase, set anew from within its own tick: its handler never changes while it
-    // runs.
-    if (!phaseTimer_) {
-        phaseTimer_ = std::make_unique<TTimer>(nullptr);
-        phaseTimer_->SetEnabled(false);
-        phaseTimer_->SetOnTimer([this](TObject*) {
-            phaseTimer_->SetEnabled(false);
-            if (const auto due = std::exchange(phaseCall_, nullptr))
-                (this->*due)();
-        });
-    }
-    phaseCall_ = call;
-    phaseTimer_->SetInterval(std::uint32_t(seconds * 1000 + 0.5));
-    phaseTimer_->SetEnabled(true);
-}
-
-void UnattendedRun::NextRun()
-{
-    // A failure or a signal is ending the run: no case is started any more.
-    if (report_.failure)
-        return;
-    const std::vector<BenchmarkCase>& cases = report_.cases;
-    const std::size_t index = report_.runs.size();
-    if (index == cases.size() * std::size_t(options_.repeat)) {
-        End();
-        return;
-    }
-    // Round by round: every case once, then every case again.
-    CaseRun run;
-    run.caseIndex = index % cases.size();
-    run.round = int(index / cases.size()) + 1;
-    if (options_.countPresented)
-        run.presented = PresentedCount{std::nullopt, presented_ ? presented_->Impossible() : "", 0};
-    report_.runs.push_back(run);
-    const BenchmarkCase& next = cases[run.caseIndex];
-    // Set off before the size choice: the first run's choice starts the animation and returns only at
-    // the end of the whole run.
-    if (options_.warmUpSeconds > 0)
-        CallAfter(options_.warmUpSeconds, &UnattendedRun::StartTimedPart);
-    else
-        StartTimedPart();
-    // Through the menu's own handlers, as a user would choose: the key first, since only the size
-    // choice restarts the animation from the corner.
-    if (Form1->transparent1->Checked() != next.keyed)
-        Form1->transparent1->OnClick(Form1->transparent1);
-    TMenuItem* item = SizeItem(next.size);
-    item->OnClick(item);
-}
-
-void UnattendedRun::StartTimedPart()
-{
-    if (report_.failure)
-        return;
-    if (report_.request.seconds)
-        CallAfter(*report_.request.seconds, &UnattendedRun::EndTimedPartAndGoOn);
-    // Inside a frame's pump the frame has been drawn already: the timed part begins with the next one.
-    if (inPump_)
-        timedStartsAfterPump_ = true;
-    else
-        BeginTimedPart();
-}
-
-void UnattendedRun::BeginTimedPart()
-{
-    timed_ = true;
-    tickSpansTimedStart_ = true;
-    timedStart_ = timedLastFrameEnd_ = Clock::now();
-    if (presented_ && presented_->Impossible().empty()) {
-        presented_->Begin();
-        counting_ = true;
-    }
-}
-
-void UnattendedRun::EndTimedPart()
-{
-    if (!timed_)
-        return;
-    timed_ = false;
-    CaseRun& run = report_.runs.back();
-    if (run.frames > 0)
-        run.elapsedSeconds = std::chrono::duration<double>(timedLastFrameEnd_ - timedStart_).count();
-    if (counting_) {
-        counting_ = false;
-        run.presented->frames = presented_->End();
-        run.presented->impossible = presented_->Impossible();
-    }
-    writer_->RunEnded(report_);
-}
-
-void UnattendedRun::EndTimedPartAndGoOn()
-{
-    EndTimedPart();
-    NextRun();
 }
 
 void UnattendedRun::End()
@@ -351,8 +208,8 @@ void UnattendedRun::Ticked()
     if (!figure || !writer_)
         return;
     report_.ticks.push_back(*figure);
-    if (timed_ && !std::exchange(tickSpansTimedStart_, false))
-        report_.runs.back().ticks.push_back(*figure);
+    if (suite_)
+        suite_->Ticked(*figure);
     if (!started_ || startedSinceTick_)
         report_.leadingTicks = report_.ticks.size();
     startedSinceTick_ = false;
@@ -366,43 +223,22 @@ void UnattendedRun::PumpStarting()
 {
     // The frame has drawn the sprite at its new place; a resize in the pump may paint it over.
     spriteShown_ = true;
-    inPump_ = true;
-    if (counting_)
-        frameOutOfView_ = FrameOutOfView();
+    if (presented_)
+        presented_->FrameDrawn();
+    if (suite_)
+        suite_->PumpStarting();
 }
 
 void UnattendedRun::PumpFinished()
 {
-    inPump_ = false;
     ++report_.frames;
     lastFrameEnd_ = Clock::now();
-    if (std::exchange(timedStartsAfterPump_, false)) {
-        BeginTimedPart();
+    if (suite_) {
+        suite_->PumpFinished(lastFrameEnd_);
         return;
     }
-    if (counting_) {
-        presented_->FrameEnded();
-        std::optional<PresentedCount>& count = timed_ ? report_.runs.back().presented : report_.presented;
-        count->outOfView += frameOutOfView_ ? 1 : 0;
-    }
-    if (options_.cases) {
-        if (!timed_)
-            return;
-        CaseRun& run = report_.runs.back();
-        ++run.frames;
-        timedLastFrameEnd_ = lastFrameEnd_;
-        if (options_.frames && run.frames == *options_.frames) {
-            // Outside any dispatch of the toolkit: a failure of the next case's choice ends the run here.
-            try {
-                EndTimedPartAndGoOn();
-            } catch (const std::bad_alloc&) {
-                Fail(FailureText::OutOfMemory);
-            } catch (const std::exception& failure) {
-                Fail(failure.what());
-            }
-        }
-        return;
-    }
+    if (presented_)
+        presented_->FrameEnded(*report_.presented);
     if (options_.frames && report_.frames == *options_.frames)
         End();
 }
@@ -469,8 +305,7 @@ int UnattendedRun::WriteReport()
 int UnattendedRun::Finish()
 {
     Application->SetPumpObserver(nullptr);
-    deadline_.reset();
-    phaseTimer_.reset();
+    deadline_.Cancel();
     if (writer_ == nullptr)
         return ExitDone;
     // After the event loop no box may report a failure: memory that runs out while the results are
@@ -486,14 +321,10 @@ int UnattendedRun::Finish()
 int UnattendedRun::GatherAndWrite()
 {
     CollectTimes();
-    // A suite ended early (a failure, a signal) reports the run it was in as far as it came.
-    if (timed_)
-        EndTimedPart();
-    if (counting_) {
-        counting_ = false;
-        report_.presented->frames = presented_->End();
-        report_.presented->impossible = presented_->Impossible();
-    }
+    if (suite_)
+        suite_->End();
+    else if (presented_)
+        presented_->End(*report_.presented);
     presented_.reset();
     const WindowSystemDescription windowSystem = DescribeWindowSystem();
     report_.screen = ScreenFacts{windowSystem.name, windowSystem.screenWidth, windowSystem.screenHeight,
@@ -502,7 +333,7 @@ int UnattendedRun::GatherAndWrite()
     if (Form1 != nullptr) {
         report_.clientWidth = Form1->ClientWidth();
         report_.clientHeight = Form1->ClientHeight();
-        report_.sprite = CheckedSize();
+        report_.sprite = CheckedSizeName();
         report_.keyed = Form1->transparent1->Checked();
         report_.presentation = PresentationPath(*Form1);
         if (options_.validate && !report_.failure)

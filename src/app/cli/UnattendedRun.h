@@ -5,12 +5,13 @@
 #include "Application.h"
 #include "CommandLine.h"
 #include "DestinationStream.h"
-#include "PresentedFrames.h"
+#include "OneShotTimer.h"
+#include "PresentedTally.h"
 #include "ReportDestination.h"
 #include "ReportWriter.h"
 #include "RunReport.h"
+#include "SuiteRun.h"
 #include "TerminationSignals.h"
-#include "Timer.h"
 
 #include <chrono>
 #include <memory>
@@ -45,26 +46,14 @@ public:
 
 private:
     void Entry();
-    // Once the window shows: the menu choices and the click the options ask for, and the deadline.
+    // Once the window shows: the menu choices and the click the options ask for, and the deadline; or
+    // the suite's first run.
     void Begin();
     // Ends the run as Return does.
     void End();
     void Fail(const std::string& message);
     void Signalled(int signal);
     void Ticked();
-    // A suite: the next run's case chosen through the menu, its warm-up and timed part set off; after
-    // the last run, the end.
-    void NextRun();
-    // After the warm-up: the timed part begins with the next frame.
-    void StartTimedPart();
-    void BeginTimedPart();
-    // Closes the timed part of the run under way with the frame that ended last, into the report.
-    void EndTimedPart();
-    void EndTimedPartAndGoOn();
-    // A timer that calls once, after that many seconds, from the event loop.
-    void CallAfter(double seconds, void (UnattendedRun::*call)());
-    // Whether the frame just drawn drew outside the client area alone, where no window system shows it.
-    static bool FrameOutOfView();
     // Ends the report and puts it in place; the exit code, or 1 where it could not be written.
     int WriteReport();
     // Finish's work: what the window and the system say at the end, the validation, the report.
@@ -87,24 +76,11 @@ private:
     std::unique_ptr<ReportWriter> writer_;
     std::optional<TerminationSignals> signals_;
     RunReport report_;
-    std::unique_ptr<TTimer> deadline_;
+    OneShotTimer deadline_;
     // With --count-presented, once the window shows.
-    std::optional<PresentedFrames> presented_;
-    // Frames of the single run or of a suite's timed part are being counted.
-    bool counting_ = false;
-    // The timer of a suite's warm-up or timed part, and what it calls when it runs out.
-    std::unique_ptr<TTimer> phaseTimer_;
-    void (UnattendedRun::*phaseCall_)() = nullptr;
-    // A suite run's timed part is under way, since then.
-    bool timed_ = false;
-    Clock::time_point timedStart_;
-    Clock::time_point timedLastFrameEnd_;
-    // The tick that spans the timed part's start is left out.
-    bool tickSpansTimedStart_ = false;
-    bool frameOutOfView_ = false;
-    // Between a frame's end and the end of its pump.
-    bool inPump_ = false;
-    bool timedStartsAfterPump_ = false;
+    std::optional<PresentedTally> presented_;
+    // With --cases or --suite.
+    std::optional<SuiteRun> suite_;
     bool started_ = false;
     // The animation started after the latest tick: the next tick spans the start.
     bool startedSinceTick_ = false;
