@@ -5,10 +5,10 @@
 
 #include <array>
 #include <charconv>
-#include <cmath>
 #include <limits>
 #include <sstream>
 #include <string_view>
+#include <type_traits>
 
 namespace {
 
@@ -28,58 +28,33 @@ bool ParseNumber(std::string_view text, Number& number)
     return error == std::errc{} && end == text.data() + text.size();
 }
 
-// The ranges below are the parsers' own: each row's range text says what its parser takes.
-constexpr double kLeastSeconds = 0.001;
+// A number option's least and greatest values; each row's range text says them.
+template <typename Number>
+struct Bounds {
+    Number least;
+    Number most;
+};
+
 // The deadline is a timer of whole milliseconds that the toolkit holds as a signed 32-bit count.
-constexpr double kMostSeconds = std::numeric_limits<std::int32_t>::max() / 1000.0;
-constexpr int kMostBatch = 1000;
-constexpr int kMostRepeat = 1000;
-constexpr double kMostWarmUpSeconds = 60;
+constexpr Bounds<double> kSecondsBounds{0.001, std::numeric_limits<std::int32_t>::max() / 1000.0};
+constexpr Bounds<std::int64_t> kFramesBounds{1, std::numeric_limits<std::int64_t>::max()};
+constexpr Bounds<int> kBatchBounds{1, 1000};
+constexpr Bounds<int> kRepeatBounds{1, 1000};
+constexpr Bounds<double> kWarmUpBounds{0, 60};
 
-bool ApplySeconds(Options& options, std::string_view value)
+// The value as a number within the bounds, into the option's member.
+template <auto Member, const auto& bounds>
+bool SetNumber(Options& options, std::string_view value)
 {
-    double seconds = 0;
-    if (!ParseNumber(value, seconds) || !std::isfinite(seconds) || seconds < kLeastSeconds || seconds > kMostSeconds)
+    std::remove_cvref_t<decltype(bounds.least)> number{};
+    // Asked this way round, a NaN fails the test as the infinities do.
+    if (!ParseNumber(value, number) || !(number >= bounds.least && number <= bounds.most))
         return false;
-    options.seconds = seconds;
+    options.*Member = number;
     return true;
 }
 
-bool ApplyFrames(Options& options, std::string_view value)
-{
-    std::int64_t frames = 0;
-    if (!ParseNumber(value, frames) || frames < 1)
-        return false;
-    options.frames = frames;
-    return true;
-}
-
-bool ApplyBatch(Options& options, std::string_view value)
-{
-    int batch = 0;
-    if (!ParseNumber(value, batch) || batch < 1 || batch > kMostBatch)
-        return false;
-    options.batch = batch;
-    return true;
-}
-
-bool ApplyRepeat(Options& options, std::string_view value)
-{
-    int repeat = 0;
-    if (!ParseNumber(value, repeat) || repeat < 1 || repeat > kMostRepeat)
-        return false;
-    options.repeat = repeat;
-    return true;
-}
-
-bool ApplyWarmUp(Options& options, std::string_view value)
-{
-    double seconds = 0;
-    if (!ParseNumber(value, seconds) || !std::isfinite(seconds) || seconds < 0 || seconds > kMostWarmUpSeconds)
-        return false;
-    options.warmUpSeconds = seconds;
-    return true;
-}
+constexpr Apply ApplyWarmUp = SetNumber<&Options::warmUpSeconds, kWarmUpBounds>;
 
 bool ApplyCases(Options& options, std::string_view value)
 {
@@ -143,13 +118,13 @@ constexpr std::array kProgramOptions{
                   SetFlag<&Options::opaque>},
     ProgramOption{{"--seconds", "", "S", "a number of seconds from 0.001 to 2147483",
                    "end the run S seconds after the window shows, as Return would"},
-                  ApplySeconds},
+                  SetNumber<&Options::seconds, kSecondsBounds>},
     ProgramOption{{"--frames", "", "N", "a whole number of at least 1", "end the run after N frames, as Return would"},
-                  ApplyFrames},
+                  SetNumber<&Options::frames, kFramesBounds>},
     ProgramOption{{"--batch", "", "N", "a whole number from 1 to 1000",
                    "send the frames to the window system N at a time, and at the latest 1 ms after the first "
                    "unsent one (1, the default, sends each frame as it ends)"},
-                  ApplyBatch},
+                  SetNumber<&Options::batch, kBatchBounds>},
     ProgramOption{{"--pictures", "", "DIR", "a path", "read the four pictures from DIR"}, SetPath<&Options::pictures>},
     ProgramOption{{"--report", "", "FORMAT", "text, json or csv", "the results' format (text unless given)"},
                   ApplyReport},
@@ -168,7 +143,7 @@ constexpr std::array kProgramOptions{
     ProgramOption{{"--suite", "", "", "", "run all six cases, as --cases would"}, SetSuite},
     ProgramOption{{"--repeat", "", "N", "a whole number from 1 to 1000",
                    "run each case N times, the cases' runs interleaved (with --cases or --suite)"},
-                  ApplyRepeat},
+                  SetNumber<&Options::repeat, kRepeatBounds>},
     ProgramOption{{"--warm-up", "", "S", "a number of seconds from 0 to 60",
                    "animate S seconds before each run's timed part (0.5 unless given; with --cases or --suite)"},
                   ApplyWarmUp},
