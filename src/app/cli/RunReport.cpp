@@ -1,7 +1,19 @@
-// The summary's arithmetic: tick statistics, frames per second and the exit code.
+// The report's arithmetic: tick statistics, frames per second, a suite's score and the exit code.
 #include "RunReport.h"
 
 #include <algorithm>
+
+namespace {
+
+// Unknown without a time to divide by.
+std::optional<double> FramesPerSecondOf(std::int64_t frames, const std::optional<double>& seconds)
+{
+    if (!seconds || *seconds <= 0)
+        return std::nullopt;
+    return double(frames) / *seconds;
+}
+
+} // namespace
 
 TickStatistics SummarizeTicks(std::span<const std::int64_t> ticks)
 {
@@ -27,9 +39,7 @@ std::span<const std::int64_t> RunReport::MeasuredTicks() const
 
 std::optional<double> RunReport::FramesPerSecond() const
 {
-    if (!elapsedSeconds || *elapsedSeconds <= 0)
-        return std::nullopt;
-    return double(frames) / *elapsedSeconds;
+    return FramesPerSecondOf(frames, elapsedSeconds);
 }
 
 std::optional<double> PresentedCount::Ratio(std::int64_t drawn) const
@@ -42,9 +52,7 @@ std::optional<double> PresentedCount::Ratio(std::int64_t drawn) const
 
 std::optional<double> CaseRun::FramesPerSecond() const
 {
-    if (!elapsedSeconds || *elapsedSeconds <= 0)
-        return std::nullopt;
-    return double(frames) / *elapsedSeconds;
+    return FramesPerSecondOf(frames, elapsedSeconds);
 }
 
 std::vector<double> RunReport::CaseRates(std::size_t caseIndex) const
