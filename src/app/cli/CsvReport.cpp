@@ -29,7 +29,7 @@ std::vector<std::string> Columns()
     suite.runs = {CaseRun{}};
     for (const auto& fields :
          {SummaryFields(suite), CaseRunFields(suite, suite.runs.front()), CaseFields(suite, 0)})
-        for (const SummaryField& field : fields)
+        for (const ReportField& field : fields)
             if (std::find(columns.begin(), columns.end(), field.name) == columns.end())
                 columns.emplace_back(field.name);
     return columns;
@@ -59,11 +59,11 @@ public:
     }
 
 private:
-    void Row(const char* record, const std::vector<SummaryField>& fields)
+    void Row(const char* record, const std::vector<ReportField>& fields)
     {
         std::vector<std::string> cells(columns_.size());
         cells[0] = record;
-        for (const SummaryField& field : fields) {
+        for (const ReportField& field : fields) {
             const auto column = std::find(columns_.begin(), columns_.end(), field.name);
             if (column != columns_.end() && field.value)
                 cells[std::size_t(column - columns_.begin())] = CsvField(*field.value);

@@ -32,9 +32,9 @@ public:
 
 private:
     // Each field on a line of its own, followed by a comma: an object's last member comes after them.
-    void Fields(const std::vector<SummaryField>& fields, std::string_view indent)
+    void Fields(const std::vector<ReportField>& fields, std::string_view indent)
     {
-        for (const SummaryField& field : fields) {
+        for (const ReportField& field : fields) {
             out_ << indent << "\"" << field.name << "\": ";
             if (!field.value)
                 out_ << "null";

@@ -69,7 +69,7 @@ Value Reason(const Known<Fact>& fact)
 }
 
 // The figures of a count of presented frames, for a run of that many frames; all null unless asked.
-std::vector<SummaryField> PresentedFields(const std::optional<PresentedCount>& count, std::int64_t drawn)
+std::vector<ReportField> PresentedFields(const std::optional<PresentedCount>& count, std::int64_t drawn)
 {
     const bool known = count && count->frames;
     return {
@@ -93,10 +93,10 @@ std::string CaseNames(const std::vector<BenchmarkCase>& cases)
 
 } // namespace
 
-std::vector<SummaryField> CaseRunFields(const RunReport& report, const CaseRun& run)
+std::vector<ReportField> CaseRunFields(const RunReport& report, const CaseRun& run)
 {
     const TickStatistics ticks = SummarizeTicks(run.ticks);
-    std::vector<SummaryField> fields{
+    std::vector<ReportField> fields{
         {"case", CaseName(report.cases.at(run.caseIndex)), true},
         {"round", std::to_string(run.round), false},
         {"frames", std::to_string(run.frames), false},
@@ -105,12 +105,12 @@ std::vector<SummaryField> CaseRunFields(const RunReport& report, const CaseRun& 
         {"tick_count", std::to_string(ticks.count), false},
         {"tick_median", FixedOrNull(ticks.median, 1), false},
     };
-    for (SummaryField& field : PresentedFields(run.presented, run.frames))
+    for (ReportField& field : PresentedFields(run.presented, run.frames))
         fields.push_back(std::move(field));
     return fields;
 }
 
-std::vector<SummaryField> CaseFields(const RunReport& report, std::size_t caseIndex)
+std::vector<ReportField> CaseFields(const RunReport& report, std::size_t caseIndex)
 {
     const BenchmarkCase& benchmarkCase = report.cases.at(caseIndex);
     const RunSpread rates = SummarizeRuns(report.CaseRates(caseIndex));
@@ -128,10 +128,8 @@ std::vector<SummaryField> CaseFields(const RunReport& report, std::size_t caseIn
     };
 }
 
-std::vector<SummaryField> SummaryFields(const RunReport& report)
+std::vector<ReportField> SummaryFields(const RunReport& report)
 {
-    const auto number = [](const auto& value) { return WholeNumber(value); };
-    const auto fixed = [](const std::optional<double>& value, int digits) { return FixedOrNull(value, digits); };
     const auto screen = [&](auto member) -> Value {
         if (!report.screen)
             return std::nullopt;
@@ -147,22 +145,22 @@ std::vector<SummaryField> SummaryFields(const RunReport& report)
     const auto fromSystem = [&](auto fact) -> Value { return system ? fact(*system) : std::nullopt; };
     const RunRequest& asked = report.request;
     const bool suite = !report.cases.empty();
-    std::vector<SummaryField> fields{
+    std::vector<ReportField> fields{
         {"version", report.version, true},
         {"exit_code", std::to_string(report.Exit()), false},
         {"failure", report.failure, true},
         {"frames", std::to_string(report.frames), false},
-        {"elapsed_seconds", fixed(report.elapsedSeconds, 6), false},
-        {"fps", fixed(report.FramesPerSecond(), 1), false},
+        {"elapsed_seconds", FixedOrNull(report.elapsedSeconds, 6), false},
+        {"fps", FixedOrNull(report.FramesPerSecond(), 1), false},
         {"tick_count", std::to_string(ticks.count), false},
-        {"tick_median", fixed(ticks.median, 1), false},
-        {"tick_min", number(ticks.min), false},
-        {"tick_max", number(ticks.max), false},
-        {"tick_p5", number(ticks.percentile5), false},
+        {"tick_median", FixedOrNull(ticks.median, 1), false},
+        {"tick_min", WholeNumber(ticks.min), false},
+        {"tick_max", WholeNumber(ticks.max), false},
+        {"tick_p5", WholeNumber(ticks.percentile5), false},
         {"cpu_user_seconds", Fixed(report.cpuUserSeconds, 3), false},
         {"cpu_system_seconds", Fixed(report.cpuSystemSeconds, 3), false},
         {"sprite", report.sprite, true},
-        {"keyed", report.keyed ? Value(*report.keyed ? "true" : "false") : std::nullopt, false},
+        {"keyed", Truth(report.keyed), false},
         {"batch", std::to_string(report.batch), false},
         {"presentation", report.presentation, true},
         {"window_system", report.screen ? Value(report.screen->windowSystem) : std::nullopt, true},
@@ -182,7 +180,7 @@ std::vector<SummaryField> SummaryFields(const RunReport& report)
         {"time_stamp", report.timeStamp.empty() ? std::nullopt : Value(report.timeStamp), true},
         {"host_name", report.machine.hostName, true},
         {"cpu_model", report.machine.cpuModel, true},
-        {"cpu_count", number(report.machine.logicalCpus), false},
+        {"cpu_count", WholeNumber(report.machine.logicalCpus), false},
         {"kernel_release", report.machine.kernelRelease, true},
         {"toolkit_version", fromSystem([](const auto& s) { return Value(s.toolkitVersion); }), true},
         {"x_server_vendor", fromSystem([](const auto& s) { return s.serverVendor.value; }), true},
@@ -192,17 +190,17 @@ std::vector<SummaryField> SummaryFields(const RunReport& report)
         {"compositing", fromSystem([](const auto& s) { return Truth(s.compositing.value); }), false},
         {"refresh_rate", fromSystem([](const auto& s) { return FixedOrNull(s.refreshRate.value, 2); }), false},
         {"refresh_rate_reason", fromSystem([](const auto& s) { return Reason(s.refreshRate); }), true},
-        {"client_width", number(report.clientWidth), false},
-        {"client_height", number(report.clientHeight), false},
+        {"client_width", WholeNumber(report.clientWidth), false},
+        {"client_height", WholeNumber(report.clientHeight), false},
         {"asked_cases", suite ? Value(CaseNames(report.cases)) : std::nullopt, true},
-        {"asked_seconds", fixed(asked.seconds, 3), false},
-        {"asked_frames", number(asked.frames), false},
+        {"asked_seconds", FixedOrNull(asked.seconds, 3), false},
+        {"asked_frames", WholeNumber(asked.frames), false},
         {"asked_repeat", std::to_string(asked.repeat), false},
-        {"asked_warm_up_seconds", fixed(asked.warmUpSeconds, 3), false},
+        {"asked_warm_up_seconds", FixedOrNull(asked.warmUpSeconds, 3), false},
         {"fps_measured_while_counting", Truth(asked.countPresented), false},
     };
-    for (SummaryField& field : PresentedFields(report.presented, report.frames))
+    for (ReportField& field : PresentedFields(report.presented, report.frames))
         fields.push_back(std::move(field));
-    fields.push_back({"geometric_mean_fps", fixed(report.Score(), 1), false});
+    fields.push_back({"geometric_mean_fps", FixedOrNull(report.Score(), 1), false});
     return fields;
 }

@@ -31,19 +31,20 @@ std::unique_ptr<ReportWriter> MakeCsvReport(std::ostream& out);
 
 std::unique_ptr<ReportWriter> MakeReportWriter(ReportFormat format, std::ostream& out);
 
-// One figure of the summary as JSON and CSV share it: no value is JSON's null and CSV's empty field.
-struct SummaryField {
+// One figure of a record (the summary, a suite's case, a run of it) as JSON and CSV share it: no value
+// is JSON's null and CSV's empty field.
+struct ReportField {
     const char* name;
     std::optional<std::string> value;
     bool text; // a string (quoted in JSON), not a number or a truth value
 };
 
-// The summary's figures in their order; the README and the manual document each.
-std::vector<SummaryField> SummaryFields(const RunReport& report);
+// The summary's figures in their order; docs/reports.md documents each.
+std::vector<ReportField> SummaryFields(const RunReport& report);
 // The figures of one run of a suite's case (the ticks apart), in their order.
-std::vector<SummaryField> CaseRunFields(const RunReport& report, const CaseRun& run);
+std::vector<ReportField> CaseRunFields(const RunReport& report, const CaseRun& run);
 // The figures of a suite's case over its runs (the runs apart), in their order.
-std::vector<SummaryField> CaseFields(const RunReport& report, std::size_t caseIndex);
+std::vector<ReportField> CaseFields(const RunReport& report, std::size_t caseIndex);
 
 // The version of the reports' fields: raised when a field changes its meaning or goes.
 constexpr int kReportSchemaVersion = 1;
