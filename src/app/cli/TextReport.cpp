@@ -94,8 +94,9 @@ private:
         return text;
     }
 
+    // The text where the fact is known; else "unknown", with the reason where there is one.
     template <typename Fact>
-    static std::string Said(const Known<Fact>& fact, const std::string& known)
+    static std::string OrUnknown(const Known<Fact>& fact, const std::string& known)
     {
         return fact.value ? known : kUnknown + (fact.unknownBecause.empty() ? "" : " (" + fact.unknownBecause + ")");
     }
@@ -110,13 +111,13 @@ private:
              << (machine.logicalCpus ? std::to_string(*machine.logicalCpus) : kUnknown) << " logical\n";
         if (const auto& system = report.windowSystem) {
             out_ << "toolkit: " << system->toolkitVersion << "\n"
-                 << "x server: " << Said(system->serverVendor, system->serverVendor.value.value_or("")) << " "
+                 << "x server: " << OrUnknown(system->serverVendor, system->serverVendor.value.value_or("")) << " "
                  << system->serverRelease.value.value_or("") << "\n"
-                 << "window manager: " << Said(system->windowManager, system->windowManager.value.value_or(""))
+                 << "window manager: " << OrUnknown(system->windowManager, system->windowManager.value.value_or(""))
                  << ", compositing "
-                 << Said(system->compositing, system->compositing.value.value_or(false) ? "yes" : "no") << "\n"
+                 << OrUnknown(system->compositing, system->compositing.value.value_or(false) ? "yes" : "no") << "\n"
                  << "refresh rate: "
-                 << Said(system->refreshRate, Figure(system->refreshRate.value, 2, " Hz")) << "\n";
+                 << OrUnknown(system->refreshRate, Figure(system->refreshRate.value, 2, " Hz")) << "\n";
         }
         if (report.clientWidth && report.clientHeight)
             out_ << "client area: " << *report.clientWidth << "x" << *report.clientHeight << "\n";
