@@ -119,7 +119,7 @@ void UnattendedRun::Entry()
 
 void UnattendedRun::Attach()
 {
-    CallWhenShown(*Form1, [this] { Begin(); });
+    CallWhenShown(*Form1, [this] { WindowShown(); });
     if (writer_ == nullptr)
         return;
     Application->SetPumpObserver(this);
@@ -149,7 +149,7 @@ void UnattendedRun::Attach()
     };
 }
 
-void UnattendedRun::Begin()
+void UnattendedRun::WindowShown()
 {
     // A signal that came before the window showed has ended the run already.
     if (report_.signal != 0)

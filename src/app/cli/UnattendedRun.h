@@ -21,8 +21,9 @@
 class UnattendedRun final : public PumpObserver {
 public:
     // Prepares the report's destination at once, so that a relative name means the folder the program
-    // started in, and from now on until the report is written catches the signals that end a run. standardOutputClosed: the standard
-    // output was closed when the program started, so a report meant for it could reach no one.
+    // started in, and from now on until the report is written catches the signals that end a run.
+    // standardOutputClosed: the standard output was closed when the program started, so a report meant
+    // for it could reach no one.
     explicit UnattendedRun(const Options& options, bool standardOutputClosed = false);
     ~UnattendedRun();
     UnattendedRun(const UnattendedRun&) = delete;
@@ -46,9 +47,8 @@ public:
 
 private:
     void Entry();
-    // Once the window shows: the menu choices and the click the options ask for, and the deadline; or
-    // the suite's first run.
-    void Begin();
+    // The menu choices and the click the options ask for, and the deadline; or the suite's first run.
+    void WindowShown();
     // Ends the run as Return does.
     void End();
     void Fail(const std::string& message);
