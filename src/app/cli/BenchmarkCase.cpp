@@ -21,7 +21,7 @@ std::string CaseName(const BenchmarkCase& benchmarkCase)
 std::vector<BenchmarkCase> AllCases()
 {
     std::vector<BenchmarkCase> cases;
-    for (const SpriteSize size : {SpriteSize::Small, SpriteSize::Normal, SpriteSize::Large})
+    for (const SpriteSize size : kSpriteSizes)
         for (const bool keyed : {true, false})
             cases.push_back({size, keyed});
     return cases;

@@ -1,12 +1,16 @@
 // The benchmark's cases: a sprite size and a key setting, each named as the command line names it.
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 enum class SpriteSize { Small, Normal, Large };
+
+// Every size, in the menu's order.
+inline constexpr std::array kSpriteSizes{SpriteSize::Small, SpriteSize::Normal, SpriteSize::Large};
 
 // "small", "normal" or "large", as the menu's items and the command line name the sizes.
 const char* SpriteSizeName(SpriteSize size);

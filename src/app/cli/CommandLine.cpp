@@ -70,7 +70,7 @@ bool SetSuite(Options& options, std::string_view)
 
 bool ApplySprite(Options& options, std::string_view value)
 {
-    for (const SpriteSize size : {SpriteSize::Small, SpriteSize::Normal, SpriteSize::Large})
+    for (const SpriteSize size : kSpriteSizes)
         if (value == SpriteSizeName(size)) {
             options.sprite = size;
             return true;

@@ -15,7 +15,7 @@ TMenuItem* SizeItem(SpriteSize size)
 
 std::string CheckedSizeName()
 {
-    for (const SpriteSize size : {SpriteSize::Small, SpriteSize::Normal, SpriteSize::Large})
+    for (const SpriteSize size : kSpriteSizes)
         if (SizeItem(size)->Checked())
             return SpriteSizeName(size);
     return "none";
