@@ -6,6 +6,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -279,6 +280,36 @@ TEST(CommandLine, TheManualDescribesTheOptionsOfTheTable)
     }
     for (const auto& [name, unknown] : manual)
         ADD_FAILURE() << "the manual describes " << name << ", which the program does not have";
+}
+
+// The README's table of options, a row each: the options named in the row's first cell.
+std::set<std::string> ReadmeOptions()
+{
+    std::ifstream readme(FRAMOLUX_README);
+    std::set<std::string> options;
+    for (std::string line; std::getline(readme, line);) {
+        if (!line.starts_with("| `--"))
+            continue;
+        const std::string cell = line.substr(1, line.find('|', 1) - 1);
+        for (std::size_t at = 0; (at = cell.find("`--", at)) != std::string::npos;) {
+            const std::size_t end = cell.find_first_of(" `", at + 1);
+            options.insert(cell.substr(at + 1, end - at - 1));
+            at = end;
+        }
+    }
+    return options;
+}
+
+// The README lists every option once more, for users: the same options as the table.
+TEST(CommandLine, TheReadmeListsTheOptionsOfTheTable)
+{
+    std::set<std::string> readme = ReadmeOptions();
+    ASSERT_FALSE(readme.empty()) << "no options read from " << FRAMOLUX_README;
+    for (const OptionDescription& option : ProgramOptionDescriptions())
+        if (readme.erase(std::string(option.name)) == 0)
+            ADD_FAILURE() << option.name << " is not in the README's table of options";
+    for (const std::string& unknown : readme)
+        ADD_FAILURE() << "the README lists " << unknown << ", which the program does not have";
 }
 
 } // namespace
