@@ -2,6 +2,7 @@
 
 #include "StreamedCopy.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #if defined(__SSE2__)
@@ -92,12 +93,14 @@ void ComposeKeyedBox(const PixelView& scenery, const TRect& box, int dx, int dy,
 }
 
 // An opaque sprite hides the scenery under it: its rows are copied, and the scenery is read only beside
-// it. Each row in three parts, left to right: the scenery before the sprite, the sprite's row, the scenery
-// after it; rows above and below the sprite are the scenery's alone.
+// it. Each row in three parts, left to right: the scenery before the sprite, the sprite's row as far as the
+// box goes, the scenery after it; rows above and below the sprite are the scenery's alone.
 void ComposeOpaqueBox(const PixelView& scenery, const TRect& box, int dx, int dy, const KeyedSprite& sprite,
                       const PixelView& out)
 {
     const int width = int(box.Width()), height = int(box.Height());
+    const int shown = std::clamp(width - dx, 0, sprite.Width());
+    const int after = dx + shown;
     for (int row = 0; row < height; ++row) {
         const Pixel* under = scenery.Row(box.Top + row) + box.Left;
         Pixel* to = out.Row(row);
@@ -106,9 +109,8 @@ void ComposeOpaqueBox(const PixelView& scenery, const TRect& box, int dx, int dy
             StreamPixels(to, under, std::size_t(width));
             continue;
         }
-        const int after = dx + sprite.Width();
         StreamPixels(to, under, std::size_t(dx));
-        StreamPixels(to + dx, sprite.Row(spriteRow), std::size_t(sprite.Width()));
+        StreamPixels(to + dx, sprite.Row(spriteRow), std::size_t(shown));
         StreamPixels(to + after, under + after, std::size_t(width - after));
     }
 }

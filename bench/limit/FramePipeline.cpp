@@ -1,85 +1,62 @@
 #include "FramePipeline.h"
 
-#include <poll.h>
+#include <sched.h>
+
+#include <chrono>
 
 namespace {
 
-// Tries at the events already arrived before the wait blocks on the connection.
-constexpr int kSpins = 16;
-// A blocking wait wakes this often even without data, a guard against a wake-up Xlib swallowed.
-constexpr int kPollMilliseconds = 100;
+// How long a wait looks at the fence, giving the core back between looks, before it asks the server for
+// a round trip: far longer than the server takes for a ring's worth of puts, so that only a server that
+// has stopped costs the round trip. A wait that sleeps would cost more than the frame: waking a core
+// takes tens of microseconds on a virtual machine.
+constexpr auto kSpin = std::chrono::milliseconds(2);
 
 } // namespace
 
-FramePipeline::FramePipeline(Display* display, int segments, int width, int height)
-    : display_(display),
-      completionType_(XShmGetEventBase(display) + ShmCompletion),
-      ledger_(segments, segments > 1 ? segments / 2 : 1)
+FramePipeline::FramePipeline(Display* display, int slots, int putsPerFence, std::size_t slotPixels)
+    : ring_(display, slots, slotPixels), ledger_(slots, putsPerFence)
 {
-    for (int i = 0; i < segments; ++i)
-        segments_.push_back(std::make_unique<ShmImage>(display, width, height));
 }
 
-PixelView FramePipeline::Acquire()
+PixelView FramePipeline::Acquire(int width, int height)
 {
-    const int segment = ledger_.Next();
-    if (!ledger_.IsRead(segment))
-        WaitUntilRead(segment);
-    return segments_[std::size_t(segment)]->Pixels();
+    const int slot = ledger_.Next();
+    if (!ledger_.IsRead(slot))
+        WaitUntilRead(slot);
+    return {ring_.Slot(slot), width, height, std::size_t(width)};
 }
 
-void FramePipeline::Present(Window window, GC gc, int x, int y, int width, int height, bool wait)
+void FramePipeline::Present(Window window, int x, int y, int width, int height, bool wait)
 {
-    const int segment = ledger_.Next();
-    const bool notify = ledger_.Put();
-    segments_[std::size_t(segment)]->Put(window, gc, 0, 0, x, y, width, height, notify);
+    const int slot = ledger_.Next();
+    ring_.Put(std::uint32_t(window), slot, width, height, x, y);
+    if (ledger_.Put())
+        ring_.Fence(PutLedger::FenceValue(ledger_.Puts()));
     if (wait)
-        WaitUntilRead(segment);
+        WaitUntilRead(slot);
 }
 
 void FramePipeline::Send()
 {
-    XFlush(display_);
+    ring_.Send();
     sentPuts_ = ledger_.Puts();
 }
 
-bool FramePipeline::TakeCompletion(const XEvent& event)
+void FramePipeline::WaitUntilRead(int slot)
 {
-    if (event.type != completionType_)
-        return false;
-    const auto& completion = reinterpret_cast<const XShmCompletionEvent&>(event);
-    for (std::size_t i = 0; i < segments_.size(); ++i)
-        if (segments_[i]->Segment() == completion.shmseg)
-            ledger_.Completed(int(i));
-    return true;
-}
-
-void FramePipeline::WaitUntilRead(int segment)
-{
-    if (ledger_.AnsweringPut(segment) > sentPuts_)
+    if (ledger_.AnsweringPut(slot) > sentPuts_)
         Send();
-    for (int tries = 0; !ledger_.IsRead(segment); ++tries) {
-        if (tries >= kSpins) {
-            pollfd connection{ConnectionNumber(display_), POLLIN, 0};
-            poll(&connection, 1, kPollMilliseconds);
+    const auto spinEnd = std::chrono::steady_clock::now() + kSpin;
+    for (;;) {
+        ledger_.FenceShows(ring_.FenceShows());
+        if (ledger_.IsRead(slot))
+            return;
+        if (std::chrono::steady_clock::now() < spinEnd) {
+            sched_yield();
+            continue;
         }
-        // Reads what has arrived without blocking and without sending.
-        XEventsQueued(display_, QueuedAfterReading);
-        TakeArrived();
-    }
-    // XPutBackEvent puts an event at the head of the queue: the last one held goes back first.
-    for (auto event = held_.rbegin(); event != held_.rend(); ++event)
-        XPutBackEvent(display_, &*event);
-    held_.clear();
-}
-
-void FramePipeline::TakeArrived()
-{
-    // XNextEvent neither reads nor sends while the queue holds events.
-    while (XEventsQueued(display_, QueuedAlready) > 0) {
-        XEvent event;
-        XNextEvent(display_, &event);
-        if (!TakeCompletion(event))
-            held_.push_back(event);
+        // Once the server has answered, it has carried out the fence.
+        ring_.RoundTrip();
     }
 }

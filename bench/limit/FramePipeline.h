@@ -1,26 +1,27 @@
-// Composed boxes in a ring of shared-memory segments, handed to the server in turn: the next frame is
-// composed while the server still copies the ones before, and a segment is written again only once the
+// Composed boxes in a ring of shared-memory slots, handed to the server in turn: the next frame is
+// composed while the server still copies the ones before, and a slot is written again only once the
 // server has read it.
 #pragma once
 
+#include "PixelView.h"
 #include "PutLedger.h"
-#include "ShmImage.h"
+#include "SlotRing.h"
 
-#include <memory>
-#include <vector>
+#include <X11/Xlib.h>
+
+#include <cstdint>
 
 class FramePipeline {
 public:
-    // segments of width x height pixels; a completion is asked for twice a round of the ring.
-    FramePipeline(Display* display, int segments, int width, int height);
+    // slots of up to slotPixels pixels; a fence follows every putsPerFence-th put.
+    FramePipeline(Display* display, int slots, int putsPerFence, std::size_t slotPixels);
 
-    // The next segment's pixels, after waiting, if need be, until the server has read them.
-    PixelView Acquire();
-    // Queues the put of the acquired segment's top-left width x height pixels to (x, y) of the window;
-    // with wait, returns once the server has read them.
-    void Present(Window window, GC gc, int x, int y, int width, int height, bool wait);
-    // Takes a completion event that the event pump met; false for any other event.
-    bool TakeCompletion(const XEvent& event);
+    // Room for a box of width x height pixels in the next slot, rows following each other with no gap,
+    // after waiting, if need be, until the server has read the slot.
+    PixelView Acquire(int width, int height);
+    // Queues the put of the acquired box to (x, y) of the window; with wait, returns once the server has
+    // read it.
+    void Present(Window window, int x, int y, int width, int height, bool wait);
 
     // Sends the queued requests to the server.
     void Send();
@@ -28,17 +29,12 @@ public:
     std::uint64_t Unsent() const { return ledger_.Puts() - sentPuts_; }
 
 private:
-    // Takes completion events until the segment is read: a few tries at what has arrived, then a
-    // blocking wait on the connection. It sends only if the put that answers is still queued, so that a
-    // batch goes out whole. Every other event goes back to the queue for the pump, in its order.
-    void WaitUntilRead(int segment);
-    // Moves the events that have arrived off the queue: completions taken, the rest kept in held_.
-    void TakeArrived();
+    // Looks at the fence until the slot is read, sending first if the fence that answers is still
+    // queued, so that a batch goes out whole. The wait reads nothing from the connection: the events stay
+    // queued there for the pump.
+    void WaitUntilRead(int slot);
 
-    Display* display_;
-    int completionType_;
-    std::vector<std::unique_ptr<ShmImage>> segments_;
+    SlotRing ring_;
     PutLedger ledger_;
     std::uint64_t sentPuts_ = 0;
-    std::vector<XEvent> held_;
 };

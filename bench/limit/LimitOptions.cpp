@@ -16,6 +16,15 @@ int PositiveNumber(std::string_view text, std::string_view what)
     return value;
 }
 
+double PositiveSeconds(std::string_view text)
+{
+    double value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc{} || end != text.data() + text.size() || !(value > 0) || value > 1e6)
+        throw std::invalid_argument("--seconds is not a number of seconds above 0: " + std::string(text));
+    return value;
+}
+
 } // namespace
 
 LimitOptions ParseLimitOptions(std::span<const char* const> arguments)
@@ -40,6 +49,14 @@ LimitOptions ParseLimitOptions(std::span<const char* const> arguments)
             options.segments = PositiveNumber(value(), "--segments");
             if (options.segments < 2)
                 throw std::invalid_argument("--segments needs at least 2 to overlap frames");
+        } else if (argument == "--fence-every") {
+            options.fenceEvery = PositiveNumber(value(), "--fence-every");
+        } else if (argument == "--menu-bar") {
+            options.menuBar = PositiveNumber(value(), "--menu-bar");
+        } else if (argument == "--start") {
+            options.start = true;
+        } else if (argument == "--seconds") {
+            options.seconds = PositiveSeconds(value());
         } else if (argument == "--size") {
             const std::string_view size = value();
             const std::size_t cross = size.find('x');
@@ -61,4 +78,10 @@ int RingSegments(const LimitOptions& options)
     if (options.segments > 0)
         return options.segments;
     return std::max(kDefaultSegments, 2 * options.batch);
+}
+
+int PutsPerFence(const LimitOptions& options)
+{
+    const int slots = RingSegments(options);
+    return std::min(options.fenceEvery > 0 ? options.fenceEvery : std::max(slots / 4, 1), slots);
 }

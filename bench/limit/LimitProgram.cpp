@@ -24,7 +24,8 @@ LimitProgram::LimitProgram(Display* display, const LimitOptions& options, const 
       sprite_(sprite, clBlue, options.opaque),
       window_(display, options.width, options.height),
       // A frame's box spans the old place and the new one, a pixel apart on each axis.
-      pipeline_(display, RingSegments(options), sprite.Width() + 1, sprite.Height() + 1)
+      pipeline_(display, RingSegments(options), PutsPerFence(options),
+                std::size_t(sprite.Width() + 1) * std::size_t(sprite.Height() + 1))
 {
     CoverSweep();
 }
@@ -48,6 +49,7 @@ int LimitProgram::Run()
             lastPump_ = now;
         }
         TickIfDue(now);
+        quit_ = quit_ || (end_ && now >= *end_);
     }
     return 0;
 }
@@ -57,14 +59,23 @@ void LimitProgram::Frame()
     const int w = sprite_.Width(), h = sprite_.Height();
     const std::array<TRect, 2> strips = motion_.Advance(window_.OuterWidth(), window_.OuterHeight(), w, h);
     const int x = motion_.X(), y = motion_.Y();
-    // The two strips the move uncovers and the sprite's new place, composed and put as one box.
-    const TRect box = Union(Union(strips[0], strips[1]), Rect(x, y, x + w, y + h));
-    ComposeBox(scenery_->Pixels(), box, x, y, sprite_, pipeline_.Acquire());
-    pipeline_.Present(window_.Id(), window_.Gc(), box.Left, box.Top, int(box.Width()), int(box.Height()),
-                      options_.sync);
+    // The two strips the move uncovers and the sprite's new place, composed and put as one box, as far
+    // as it is in view: the sprite bounces on the outer size and so runs out of the view, where nothing
+    // is composed.
+    const TRect box = Intersect(Union(Union(strips[0], strips[1]), Rect(x, y, x + w, y + h)), ViewArea());
     ++frames_;
+    if (box.IsEmpty())
+        return;
+    const int width = int(box.Width()), height = int(box.Height());
+    ComposeBox(scenery_->Pixels(), box, x, y, sprite_, pipeline_.Acquire(width, height));
+    pipeline_.Present(window_.Id(), box.Left, box.Top + options_.menuBar, width, height, options_.sync);
     if (pipeline_.Unsent() >= std::uint64_t(options_.batch))
         pipeline_.Send();
+}
+
+TRect LimitProgram::ViewArea() const
+{
+    return Rect(0, 0, window_.ClientWidth(), std::max(window_.ClientHeight() - options_.menuBar, 0));
 }
 
 void LimitProgram::PumpArrived()
@@ -100,14 +111,12 @@ void LimitProgram::WaitForEventsUntilTick()
 
 void LimitProgram::Handle(const XEvent& event)
 {
-    if (pipeline_.TakeCompletion(event))
-        return;
     const bool resized = window_.TakeGeometry(event);
     // A new frame from the window manager changes the outer size, and so the sweep, without a resize.
     CoverSweep();
     if (resized) {
         // As after a resize of the program's window: scenery anew, the sprite back in the corner.
-        ShowScenery(Rect(0, 0, window_.ClientWidth(), window_.ClientHeight()));
+        ShowScenery(ViewArea());
         motion_.Restart();
         return;
     }
@@ -118,8 +127,9 @@ void LimitProgram::Handle(const XEvent& event)
     }
     switch (event.type) {
     case Expose:
-        ShowScenery(Rect(event.xexpose.x, event.xexpose.y, event.xexpose.x + event.xexpose.width,
-                         event.xexpose.y + event.xexpose.height));
+        Shown();
+        ShowScenery(Rect(event.xexpose.x, event.xexpose.y - options_.menuBar, event.xexpose.x + event.xexpose.width,
+                         event.xexpose.y - options_.menuBar + event.xexpose.height));
         break;
     case ButtonPress:
         buttonDown_ = buttonDown_ || event.xbutton.button == Button1;
@@ -145,16 +155,32 @@ void LimitProgram::Handle(const XEvent& event)
 
 void LimitProgram::Start()
 {
-    ShowScenery(Rect(0, 0, window_.ClientWidth(), window_.ClientHeight()));
+    ShowScenery(ViewArea());
     motion_.Restart();
     frames_ = 0;
     running_ = true;
+}
+
+void LimitProgram::Shown()
+{
+    if (shown_)
+        return;
+    shown_ = true;
+    if (options_.seconds > 0) {
+        end_ = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(options_.seconds));
+        // A tick every 100 ms, and a few to spare: no tick allocates.
+        ticks_.reserve(std::size_t(options_.seconds * 10) + 16);
+    }
+    if (options_.start)
+        Start();
 }
 
 void LimitProgram::TickIfDue(Clock::time_point now)
 {
     if (now - lastTick_ < kTickInterval)
         return;
+    if (running_ && end_)
+        ticks_.push_back(frames_ * 10);
     window_.SetTitle(title_.Format(frames_));
     frames_ = 0;
     lastTick_ = now;
@@ -162,11 +188,11 @@ void LimitProgram::TickIfDue(Clock::time_point now)
 
 void LimitProgram::ShowScenery(const TRect& area) const
 {
-    const TRect part = Intersect(area, Rect(0, 0, scenery_->Width(), scenery_->Height()));
+    const TRect part = Intersect(Intersect(area, ViewArea()), Rect(0, 0, scenery_->Width(), scenery_->Height()));
     if (part.IsEmpty())
         return;
-    scenery_->Put(window_.Id(), window_.Gc(), part.Left, part.Top, part.Left, part.Top, int(part.Width()),
-                  int(part.Height()), false);
+    scenery_->Put(window_.Id(), window_.Gc(), part.Left, part.Top, part.Left, part.Top + options_.menuBar,
+                  int(part.Width()), int(part.Height()), false);
 }
 
 void LimitProgram::CoverSweep()

@@ -3,32 +3,33 @@
 #include <algorithm>
 #include <stdexcept>
 
-PutLedger::PutLedger(int segments, int putsPerCompletion)
-    : putsPerCompletion_(putsPerCompletion), lastPut_(std::size_t(segments), 0), asked_(std::size_t(segments), 0)
+PutLedger::PutLedger(int slots, int putsPerFence) : putsPerFence_(putsPerFence), lastPut_(std::size_t(slots), 0)
 {
-    if (segments < 1 || putsPerCompletion < 1 || putsPerCompletion > segments)
-        throw std::invalid_argument("a ring needs a completion at least once per round");
+    if (slots < 1 || putsPerFence < 1 || putsPerFence > slots)
+        throw std::invalid_argument("a ring needs a fence at least once per round");
 }
 
 bool PutLedger::Put()
 {
-    const std::size_t segment = std::size_t(Next());
-    lastPut_[segment] = ++puts_;
-    const bool ask = puts_ % std::uint64_t(putsPerCompletion_) == 0;
-    if (ask)
-        asked_[segment] = puts_;
-    return ask;
+    const auto slot = std::size_t(Next());
+    lastPut_[slot] = ++puts_;
+    return puts_ % std::uint64_t(putsPerFence_) == 0;
 }
 
-std::uint64_t PutLedger::AnsweringPut(int segment) const
+std::uint64_t PutLedger::AnsweringPut(int slot) const
 {
-    const auto every = std::uint64_t(putsPerCompletion_);
-    return (lastPut_[std::size_t(segment)] + every - 1) / every * every;
+    const auto every = std::uint64_t(putsPerFence_);
+    return (lastPut_[std::size_t(slot)] + every - 1) / every * every;
 }
 
-void PutLedger::Completed(int segment)
+void PutLedger::FenceShows(std::uint32_t value)
 {
-    std::uint64_t& asked = asked_[std::size_t(segment)];
-    readUpTo_ = std::max(readUpTo_, asked);
-    asked = 0;
+    std::uint64_t put = (puts_ & ~std::uint64_t{kFenceMask}) | (value & kFenceMask);
+    if (put > puts_) {
+        // A value no recorded put painted: nothing read yet, or the number from the round before.
+        if (put <= kFenceMask)
+            return;
+        put -= std::uint64_t{kFenceMask} + 1;
+    }
+    readUpTo_ = std::max(readUpTo_, put);
 }

@@ -1,6 +1,6 @@
-// The bookkeeping of a ring of shared-memory segments: which segment the next frame goes to, which puts
-// ask the server for a completion, and whether a segment's last put has been read. The server carries
-// out one client's requests in order, so one completion tells that every put before it has been read.
+// The bookkeeping of a ring of shared-memory slots: which slot the next frame goes to, which puts a fence
+// follows, and whether a slot's last put has been read. The server carries out one client's requests in
+// order, so a fence it has painted tells that every put before it has been read.
 #pragma once
 
 #include <cstdint>
@@ -8,32 +8,36 @@
 
 class PutLedger {
 public:
-    // A completion is asked for on every putsPerCompletion-th put; at most segments, so that a segment
-    // that comes round unread always has a completion on its way.
-    PutLedger(int segments, int putsPerCompletion);
+    // A fence follows every putsPerFence-th put; at most slots, so that a slot that comes round unread
+    // always has a fence on its way.
+    PutLedger(int slots, int putsPerFence);
 
-    int Segments() const { return int(lastPut_.size()); }
+    int Slots() const { return int(lastPut_.size()); }
 
-    // The segment of the next put.
+    // The slot of the next put.
     int Next() const { return int(puts_ % lastPut_.size()); }
-    // True once the server has read the last put from the segment.
-    bool IsRead(int segment) const { return lastPut_[std::size_t(segment)] <= readUpTo_; }
-    // Records a put from Next(); true when it asks for a completion.
+    // True once the server has read the last put from the slot.
+    bool IsRead(int slot) const { return lastPut_[std::size_t(slot)] <= readUpTo_; }
+    // Records a put into Next(); true when a fence is to follow it.
     bool Put();
     // How many puts were recorded.
     std::uint64_t Puts() const { return puts_; }
-    // The number of the put whose completion will tell that the segment has been read: its last put or
-    // the first one after it that asks.
-    std::uint64_t AnsweringPut(int segment) const;
-    // Takes a completion for a put from the segment.
-    void Completed(int segment);
+    // The number of the put whose fence will tell that the slot has been read: its last put or the first
+    // one after it that a fence follows.
+    std::uint64_t AnsweringPut(int slot) const;
+
+    // What a fence behind a put paints: the put's number in the fence pixel's 24 bits.
+    static std::uint32_t FenceValue(std::uint64_t put) { return std::uint32_t(put) & kFenceMask; }
+    // The fence pixel shows this value: every put up to the one that painted it has been read. Numbers
+    // wrap at 24 bits; the put meant is the latest one recorded that has those bits.
+    void FenceShows(std::uint32_t value);
 
 private:
-    int putsPerCompletion_;
+    static constexpr std::uint32_t kFenceMask = 0xFFFFFF;
+
+    int putsPerFence_;
     // Puts are numbered from 1; 0 stands for none.
     std::uint64_t puts_ = 0;
     std::uint64_t readUpTo_ = 0;
     std::vector<std::uint64_t> lastPut_;
-    // Per segment, the number of the put whose completion is on its way, 0 for none.
-    std::vector<std::uint64_t> asked_;
 };

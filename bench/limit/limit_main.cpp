@@ -46,6 +46,8 @@ int main(int argc, char** argv)
         {
             LimitProgram program(display, options, backdrop, sprite);
             code = program.Run();
+            for (const std::int64_t figure : program.Ticks())
+                std::printf("%lld\n", static_cast<long long>(figure));
         }
         XCloseDisplay(display);
         return code;

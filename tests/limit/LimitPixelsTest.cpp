@@ -39,6 +39,8 @@ struct ComposeCase {
     int dx, dy; // the sprite's offset in its box
     bool opaque;
     int misalignment; // pixels from a 32-byte boundary to the box's first pixel
+    // Columns and rows the box is cut by at its right and bottom, where the view ends.
+    int cutRight = 0, cutBottom = 0;
 };
 
 class ComposeBoxTest : public testing::TestWithParam<ComposeCase> {};
@@ -75,7 +77,7 @@ TEST_P(ComposeBoxTest, SceneryWithTheSpriteKeyedOverIt)
     const ComposeCase& c = GetParam();
     const PixelBuffer picture = PatternedSprite(c.spriteWidth, c.spriteHeight);
     const KeyedSprite sprite(picture, clBlue, c.opaque);
-    const TRect box = Rect(2, 3, 2 + c.spriteWidth + 1, 3 + c.spriteHeight + 1);
+    const TRect box = Rect(2, 3, 2 + c.spriteWidth + 1 - c.cutRight, 3 + c.spriteHeight + 1 - c.cutBottom);
     PixelBuffer scenery = PatternedScenery(box.Right, box.Bottom);
     constexpr Pixel kGuard = 0x12345678u;
     struct alignas(32) Memory {
@@ -116,7 +118,11 @@ INSTANTIATE_TEST_SUITE_P(Table, ComposeBoxTest,
                                          ComposeCase{"OneVectorAligned", 7, 2, 1, 1, false, 0},
                                          ComposeCase{"OneVectorAfterAPixel", 8, 2, 0, 1, false, 7},
                                          ComposeCase{"VectorsAndPixelsEitherSide", 13, 3, 1, 0, true, 3},
-                                         ComposeCase{"RowsStartingEverywhere", 12, 4, 0, 0, false, 1}),
+                                         ComposeCase{"RowsStartingEverywhere", 12, 4, 0, 0, false, 1},
+                                         ComposeCase{"CutInsideTheSprite", 12, 4, 1, 1, false, 3, 5, 2},
+                                         ComposeCase{"OpaqueCutInsideTheSprite", 12, 4, 1, 1, true, 3, 5, 2},
+                                         ComposeCase{"OpaqueCutAtTheSpritesEdge", 9, 3, 0, 0, true, 0, 1, 1},
+                                         ComposeCase{"OpaqueCutToItsFirstColumn", 9, 3, 1, 0, true, 2, 9, 0}),
                          [](const testing::TestParamInfo<ComposeCase>& row) { return row.param.name; });
 
 } // namespace

@@ -1,5 +1,6 @@
-// The ring's bookkeeping against a server that reads puts in order and answers only the completions
-// asked for: a segment counts as read only once it is, and a wait is answered by a put already made.
+// The ring's bookkeeping against a server that reads puts in order and paints only the fences sent: a
+// slot counts as read only once it is, a wait is answered by a put already made, and the fence's 24 bits
+// are read across their wrap.
 #include "PutLedger.h"
 
 #include <gtest/gtest.h>
@@ -13,61 +14,58 @@ namespace {
 // Puts in the order sent, read by the server one at a time when the client waits.
 class InOrderServer {
 public:
-    void Sent(int segment, bool asked) { sent_.push_back({segment, asked}); }
+    void Sent(bool fenced) { fenced_.push_back(fenced); }
 
-    // Reads the next unread put and answers it if asked; false when nothing is left to read.
+    // Reads the next unread put and paints the fence behind it, if one was sent; false when nothing is
+    // left to read.
     bool ReadOne(PutLedger& ledger)
     {
-        if (read_ == sent_.size())
+        if (read_ == fenced_.size())
             return false;
-        const Put& put = sent_[read_++];
-        if (put.asked)
-            ledger.Completed(put.segment);
+        ++read_;
+        if (fenced_[read_ - 1])
+            ledger.FenceShows(PutLedger::FenceValue(read_));
         return true;
     }
     // The number of the last put read, counting from 1.
     std::size_t ReadUpTo() const { return read_; }
 
 private:
-    struct Put {
-        int segment;
-        bool asked;
-    };
-    std::vector<Put> sent_;
+    std::vector<bool> fenced_;
     std::size_t read_ = 0;
 };
 
 struct RingCase {
     std::string name;
-    int segments, putsPerCompletion;
+    int slots, putsPerFence;
 };
 
 class PutLedgerTest : public testing::TestWithParam<RingCase> {};
 
-TEST_P(PutLedgerTest, EverySegmentComesRoundReadAfterWaitsTheServerCanAnswer)
+TEST_P(PutLedgerTest, EverySlotComesRoundReadAfterWaitsTheServerCanAnswer)
 {
     const RingCase& c = GetParam();
-    PutLedger ledger(c.segments, c.putsPerCompletion);
+    PutLedger ledger(c.slots, c.putsPerFence);
     InOrderServer server;
-    std::vector<std::size_t> lastPut(std::size_t(c.segments), 0);
-    int asked = 0;
+    std::vector<std::size_t> lastPut(std::size_t(c.slots), 0);
+    int fences = 0;
     constexpr int kPuts = 200;
     for (int put = 1; put <= kPuts; ++put) {
-        const int segment = ledger.Next();
-        while (!ledger.IsRead(segment)) {
+        const int slot = ledger.Next();
+        while (!ledger.IsRead(slot)) {
             // The client sends up to the answering put and waits: it must be one already put, and the
-            // segment must count as read once the server has read that far.
-            ASSERT_LT(ledger.AnsweringPut(segment), std::uint64_t(put)) << "put " << put << " waits on a later put";
-            ASSERT_LT(server.ReadUpTo(), ledger.AnsweringPut(segment)) << "put " << put << " waits though answered";
-            ASSERT_TRUE(server.ReadOne(ledger)) << "put " << put << " waits for a completion nobody asked for";
+            // slot must count as read once the server has read that far.
+            ASSERT_LT(ledger.AnsweringPut(slot), std::uint64_t(put)) << "put " << put << " waits on a later put";
+            ASSERT_LT(server.ReadUpTo(), ledger.AnsweringPut(slot)) << "put " << put << " waits though answered";
+            ASSERT_TRUE(server.ReadOne(ledger)) << "put " << put << " waits for a fence nobody sent";
         }
-        ASSERT_LE(lastPut[std::size_t(segment)], server.ReadUpTo()) << "put " << put << " overwrites unread pixels";
-        const bool ask = ledger.Put();
-        asked += ask ? 1 : 0;
-        server.Sent(segment, ask);
-        lastPut[std::size_t(segment)] = std::size_t(put);
+        ASSERT_LE(lastPut[std::size_t(slot)], server.ReadUpTo()) << "put " << put << " overwrites unread pixels";
+        const bool fenced = ledger.Put();
+        fences += fenced ? 1 : 0;
+        server.Sent(fenced);
+        lastPut[std::size_t(slot)] = std::size_t(put);
     }
-    EXPECT_EQ(asked, kPuts / c.putsPerCompletion);
+    EXPECT_EQ(fences, kPuts / c.putsPerFence);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, PutLedgerTest,
@@ -76,7 +74,31 @@ INSTANTIATE_TEST_SUITE_P(Table, PutLedgerTest,
                                          RingCase{"OddRingEveryThird", 5, 3}),
                          [](const testing::TestParamInfo<RingCase>& row) { return row.param.name; });
 
-TEST(PutLedger, RefusesARingWhereASegmentCouldComeRoundWithNoCompletionAsked)
+// The fence pixel holds the low 24 bits of a put's number: across the wrap, what it shows still names the
+// latest put with those bits, and a value that names no put yet (the pixel's first 0) counts nothing read.
+TEST(PutLedger, FenceValuesWrapAt24Bits)
+{
+    constexpr std::uint64_t kWrap = std::uint64_t{1} << 24;
+    PutLedger ledger(4, 4);
+    ledger.FenceShows(0);
+    ledger.FenceShows(PutLedger::FenceValue(3));
+    ledger.Put();
+    EXPECT_FALSE(ledger.IsRead(0)) << "a fence from no put read the first";
+    while (ledger.Puts() < kWrap + 2)
+        ledger.Put();
+    // Put kWrap - 1 went into slot 2, kWrap + 1 into slot 0, kWrap + 2 into slot 1, whose fence shows 2.
+    ledger.FenceShows(PutLedger::FenceValue(kWrap - 1));
+    EXPECT_TRUE(ledger.IsRead(2)) << "the fence of put kWrap - 1, from before the wrap";
+    EXPECT_FALSE(ledger.IsRead(0));
+    EXPECT_FALSE(ledger.IsRead(1));
+    ledger.FenceShows(PutLedger::FenceValue(kWrap + 1));
+    EXPECT_TRUE(ledger.IsRead(0)) << "put kWrap + 1, in slot 0, is read";
+    EXPECT_FALSE(ledger.IsRead(1));
+    ledger.FenceShows(PutLedger::FenceValue(kWrap + 2));
+    EXPECT_TRUE(ledger.IsRead(1));
+}
+
+TEST(PutLedger, RefusesARingWhereASlotCouldComeRoundWithNoFenceSent)
 {
     EXPECT_THROW(PutLedger(4, 5), std::invalid_argument);
     EXPECT_THROW(PutLedger(0, 1), std::invalid_argument);
