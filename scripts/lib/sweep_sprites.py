@@ -1,13 +1,18 @@
 #!/usr/bin/env python3
-"""The sprites of scripts/bench --sweep: sweep_sprites.py SOURCE BACKDROP FOLDER WIDTHxHEIGHT...
+"""The sprites of scripts/bench --sweep: sweep_sprites.py SOURCE BACKDROP FOLDER [--shipped FILE]... WIDTHxHEIGHT...
 
-For each size, makes FOLDER/WIDTHxHEIGHT/ holding the backdrop (a copy of BACKDROP, as blu.bmp) and the
-picture SOURCE scaled to that size by its nearest pixel, as figlo2.bmp: the program reads such a folder
-with --pictures and shows the sprite as its normal one. Nearest pixels keep every colour of the source,
-so the key colour's pixels stay exactly the key colour at every size; a blend of neighbours would ring
-the sprite with colours near the key. SOURCE must be an uncompressed 24-bit BMP, as the shipped
-pictures are. Prints each folder made."""
+For each size, makes FOLDER/WIDTHxHEIGHT/ holding the backdrop (a copy of BACKDROP, as blu.bmp) and a
+sprite of that size as figlo2.bmp: the program reads such a folder with --pictures and shows the sprite as
+its normal one; bench/limit reads it from there as its current folder. Where a --shipped picture has the
+size, it is copied as it is, being the reference; else the sprite is SOURCE scaled by its nearest pixel.
+Nearest pixels keep every colour of the source, so the key colour's pixels stay exactly the key colour at
+every size; a blend of neighbours would ring the sprite with colours near the key. The pictures must be
+uncompressed 24-bit BMPs, as the shipped ones are.
 
+Prints a line per size: WIDTHxHEIGHT, a tab, and where its sprite came from ("figlo3.bmp", or
+"figlo.bmp scaled"). Exit status 1 for a picture it cannot read or write, 2 for a bad command line."""
+
+import re
 import shutil
 import struct
 import sys
@@ -15,6 +20,7 @@ from pathlib import Path
 
 HEADER = struct.Struct("<2sIHHI")          # file header: "BM", size, two reserved, pixels' offset
 INFO = struct.Struct("<IiiHHIIiiII")       # BITMAPINFOHEADER
+USAGE = "usage: sweep_sprites.py SOURCE BACKDROP FOLDER [--shipped FILE]... WIDTHxHEIGHT..."
 
 
 class BadPicture(Exception):
@@ -61,28 +67,58 @@ def bmp_bytes(width, height, rows):
 
 
 def size_of(text):
-    width, cross, height = text.partition("x")
-    if cross != "x" or not width.isdigit() or not height.isdigit() or int(width) < 1 or int(height) < 1:
-        raise ValueError(f"not a size WIDTHxHEIGHT: {text}")
-    return int(width), int(height)
+    match = re.fullmatch(r"([1-9][0-9]{0,4})x([1-9][0-9]{0,4})", text)
+    if not match:
+        raise ValueError(f"not a size WIDTHxHEIGHT (1 to 99999 each): {text}")
+    return int(match[1]), int(match[2])
+
+
+def parsed(arguments):
+    """SOURCE, BACKDROP, FOLDER, the shipped pictures and the sizes; ValueError for a bad command line."""
+    if len(arguments) < 4:
+        raise ValueError(USAGE)
+    source, backdrop, folder, rest = arguments[0], arguments[1], Path(arguments[2]), arguments[3:]
+    shipped, sizes = [], []
+    while rest:
+        if rest[0] == "--shipped":
+            if len(rest) < 2:
+                raise ValueError("--shipped needs a picture")
+            shipped.append(rest[1])
+            rest = rest[2:]
+        else:
+            sizes.append(size_of(rest[0]))
+            rest = rest[1:]
+    if not sizes:
+        raise ValueError(USAGE)
+    return source, backdrop, folder, shipped, sizes
 
 
 def main(arguments):
-    if len(arguments) < 4:
-        print("usage: sweep_sprites.py SOURCE BACKDROP FOLDER WIDTHxHEIGHT...", file=sys.stderr)
-        return 2
-    source, backdrop, folder, sizes = arguments[0], arguments[1], Path(arguments[2]), arguments[3:]
     try:
-        targets = [size_of(text) for text in sizes]
+        source, backdrop, folder, shipped, sizes = parsed(arguments)
+    except ValueError as error:
+        print(f"sweep_sprites: {error}", file=sys.stderr)
+        return 2
+    try:
         width, height, rows = read_bmp(source)
-        for to_width, to_height in targets:
+        by_size = {}
+        for picture in shipped:
+            shipped_width, shipped_height, _rows = read_bmp(picture)
+            by_size.setdefault((shipped_width, shipped_height), picture)
+        for to_width, to_height in sizes:
             place = folder / f"{to_width}x{to_height}"
             place.mkdir(parents=True, exist_ok=True)
             shutil.copyfile(backdrop, place / "blu.bmp")
-            (place / "figlo2.bmp").write_bytes(bmp_bytes(to_width, to_height,
-                                                         scaled(width, height, rows, to_width, to_height)))
-            print(place)
-    except (BadPicture, OSError, ValueError) as error:
+            reference = by_size.get((to_width, to_height))
+            if reference:
+                shutil.copyfile(reference, place / "figlo2.bmp")
+                origin = Path(reference).name
+            else:
+                (place / "figlo2.bmp").write_bytes(bmp_bytes(to_width, to_height,
+                                                             scaled(width, height, rows, to_width, to_height)))
+                origin = f"{Path(source).name} scaled"
+            print(f"{to_width}x{to_height}\t{origin}")
+    except (BadPicture, OSError) as error:
         print(f"sweep_sprites: {error}", file=sys.stderr)
         return 1
     return 0
