@@ -69,8 +69,15 @@ def read_runs(folder):
     return runs
 
 
+def spread(values):
+    """Median, quartiles and extremes; the quartiles of one value are that value."""
+    quartiles = statistics.quantiles(values, n=4, method="inclusive") if len(values) > 1 else values * 3
+    return {"median": statistics.median(values), "q1": quartiles[0], "q3": quartiles[2],
+            "min": min(values), "max": max(values)}
+
+
 def summarize(runs):
-    """Per case, batch and program: the median, least and greatest figure over the rounds, the median of
+    """Per case, batch and program: the median, quartiles, least and greatest figure over the rounds, the median of
     each round's ratio to the limit of the same case, batch and round, and the damage counted over all
     rounds of framolux."""
     limit = {(r["case"], r["batch"], r["round"]): r["fps"] for r in runs if r["program"] == "limit"}
@@ -81,8 +88,7 @@ def summarize(runs):
         figures = [r["fps"] for r in mine]
         against = [limit.get((case, batch, r["round"])) for r in mine]
         ratios = [r["fps"] / reference for r, reference in zip(mine, against) if reference]
-        row = {"case": case, "batch": batch, "program": program, "rounds": len(mine),
-               "median": statistics.median(figures), "min": min(figures), "max": max(figures),
+        row = {"case": case, "batch": batch, "program": program, "rounds": len(mine), **spread(figures),
                "ratio_to_limit": statistics.median(ratios) if ratios else None,
                "counted": None, "damaged": None, "damaged_per_counted": None}
         if program == "framolux":
@@ -103,7 +109,9 @@ def table(settings, rows):
     lines = [
         f"Frames per second on Xvfb {settings['screen']} with openbox ({settings['window_system']}),",
         f"{settings['rounds']} alternating rounds of {settings['seconds']} s per run, {settings['pinning']}",
-        f"({settings['cpus']} cores; {settings['date']}). Figure: the mean of a run's tick figures after its first",
+        f"({settings['cpus']} cores; {settings['date']}); "
+        + (f"copy_rate loading CPUs {', '.join(map(str, settings['load']))}." if settings.get("load") else "no load."),
+        "Figure: the mean of a run's tick figures after its first",
         "half second. Ratio: the median over the rounds of the figure divided by that of the pipelined limit",
         "with the same batch in the same round (limit --sync runs batch 1). Counted: frames the captions of a",
         "framolux run of its own counted; damaged: those that reached the X server (DAMAGE reports of the",

@@ -20,7 +20,7 @@ import sys
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
-from bench_summary import SETTLE_TICKS, BadRun, damage_run, framolux_run  # noqa: E402
+from bench_summary import SETTLE_TICKS, BadRun, damage_run, framolux_run, spread  # noqa: E402
 from frame_bytes import fraction_of_copy_rate, frame_bytes  # noqa: E402
 
 PROGRAMS = ["framolux", "limit"]
@@ -57,17 +57,10 @@ def read_runs(folder):
     return runs
 
 
-def spread(values):
-    """Median, quartiles and extremes; the quartiles of one value are that value."""
-    quartiles = statistics.quantiles(values, n=4, method="inclusive") if len(values) > 1 else values * 3
-    return {"median": statistics.median(values), "q1": quartiles[0], "q3": quartiles[2],
-            "min": min(values), "max": max(values)}
-
-
 def summarize(settings, runs):
     """Per size, mode, batch and program: the spread of the figures over the rounds, framolux's ratio to
     the limit of the same case and round (its spread over the rounds), the frame's bytes and the median
-    figure's share of the median copy rate, and the DAMAGE counts of framolux summed over its runs."""
+    figure's share of the median copy rate (of the whole frame's bytes, and of the program's part), and the DAMAGE counts of framolux summed over its runs."""
     copies = [r["bytes_per_second"] for r in runs if r["program"] == "copy_rate"]
     if not copies:
         raise BadRun("no copy_rate run: the physical limit is missing")
@@ -86,6 +79,8 @@ def summarize(settings, runs):
         row = {"size": size, "picture": pictures.get(size, "?"), "mode": mode, "batch": batch, "program": program,
                "rounds": len(mine), **figures, **moved,
                "copy_fraction": fraction_of_copy_rate(moved["bytes"], figures["median"], copy_rate["median"]),
+               "program_copy_fraction": fraction_of_copy_rate(moved["program_bytes"], figures["median"],
+                                                              copy_rate["median"]),
                "ratio_to_limit": None, "ratio_q1": None, "ratio_q3": None,
                "counted": None, "damaged": None, "damaged_per_counted": None}
         if program == "framolux":
