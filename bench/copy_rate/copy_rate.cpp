@@ -8,9 +8,11 @@
 // measured program's CPU for the physical limit, and on other CPUs as a load of memory traffic.
 #include "StreamedCopy.h"
 
+#include <charconv>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
+#include <string_view>
+#include <system_error>
 #include <vector>
 
 namespace {
@@ -19,13 +21,21 @@ namespace {
 constexpr std::size_t kBufferBytes = std::size_t{64} << 20;
 constexpr std::size_t kPixels = kBufferBytes / sizeof(Pixel);
 
+// The seconds of the command line, or 0 for anything but a number of seconds above 0 and up to a year.
+double Seconds(std::string_view text)
+{
+    double value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return error == std::errc{} && end == text.data() + text.size() && value > 0 && value <= 366 * 86400.0 ? value : 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    const double seconds = argc == 2 ? std::strtod(argv[1], nullptr) : 0;
-    if (argc != 2 || !(seconds > 0)) {
-        std::fprintf(stderr, "usage: copy_rate SECONDS\n");
+    const double seconds = argc == 2 ? Seconds(argv[1]) : 0;
+    if (seconds == 0) {
+        std::fprintf(stderr, "usage: copy_rate SECONDS (above 0, up to a year)\n");
         return 2;
     }
     std::vector<Pixel> from(kPixels, 0x00123456u), to(kPixels, 0);
