@@ -142,38 +142,47 @@ def chart(rows):
     return "\n".join(lines) + "\n"
 
 
-def one_run(program, batch, file):
-    """The line scripts/bench prints as a run ends."""
-    run = READERS[program](Path(file), int(batch))
-    if program == "damage":
+def run_line(run):
+    """The line scripts/bench prints as a run ends: its figure."""
+    if "counted" in run:
         per_counted = run["damaged"] / run["counted"] if run["counted"] else 0
         return f"counted {run['counted']}, damaged {run['damaged']}: {per_counted:.3f}"
+    if "bytes_per_second" in run:
+        return f"{run['bytes_per_second'] / 1e9:.2f} GB/s copied"
     return f"{run['fps']:.0f} fps"
 
 
-def main(arguments):
+def summary_main(arguments, script, readers, read, write):
+    """A summary's command line: --run PROGRAM BATCH FILE prints that run's figure (BATCH "-" for none);
+    FOLDER has read(folder) read its runs and write(folder, settings, runs) write the summary. Exit status 1
+    for a run without figures, 2 for a bad command line."""
     try:
-        if len(arguments) == 4 and arguments[0] == "--run" and arguments[1] in READERS:
-            print(one_run(*arguments[1:]))
+        if len(arguments) == 4 and arguments[0] == "--run" and arguments[1] in readers:
+            batch = None if arguments[2] == "-" else int(arguments[2])
+            print(run_line(readers[arguments[1]](Path(arguments[3]), batch)))
             return 0
         if len(arguments) != 1:
-            print("usage: bench_summary.py FOLDER | --run PROGRAM BATCH FILE", file=sys.stderr)
+            print(f"usage: {script} FOLDER | --run PROGRAM BATCH FILE", file=sys.stderr)
             return 2
         folder = Path(arguments[0])
         settings = json.loads((folder / "settings.json").read_text(encoding="utf-8"))
-        runs = read_runs(folder)
+        runs = read(folder)
+        systems = sorted({r["window_system"] for r in runs if "window_system" in r})
+        settings["window_system"] = ", ".join(systems) or "no framolux run"
+        write(folder, settings, runs)
     except (BadRun, OSError, ValueError, KeyError) as error:
         print(f"bench: {error}", file=sys.stderr)
         return 1
-    systems = sorted({r["window_system"] for r in runs if "window_system" in r})
-    settings["window_system"] = ", ".join(systems) or "no framolux run"
+    return 0
+
+
+def write_summary(folder, settings, runs):
     rows = summarize(runs)
     (folder / "summary.json").write_text(json.dumps({"settings": settings, "cases": rows, "runs": runs}, indent=2)
                                          + "\n", encoding="utf-8")
     (folder / "results.md").write_text(table(settings, rows), encoding="utf-8")
     (folder / "chart.dat").write_text(chart(rows), encoding="utf-8")
-    return 0
 
 
 if __name__ == "__main__":
-    sys.exit(main(sys.argv[1:]))
+    sys.exit(summary_main(sys.argv[1:], "bench_summary.py", READERS, read_runs, write_summary))

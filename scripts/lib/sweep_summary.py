@@ -20,7 +20,7 @@ import sys
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
-from bench_summary import SETTLE_TICKS, BadRun, damage_run, framolux_run, spread  # noqa: E402
+from bench_summary import SETTLE_TICKS, BadRun, damage_run, framolux_run, spread, summary_main  # noqa: E402
 from frame_bytes import fraction_of_copy_rate, frame_bytes  # noqa: E402
 
 PROGRAMS = ["framolux", "limit"]
@@ -174,34 +174,8 @@ def chart(rows):
     return "\n\n\n".join(blocks) + "\n", "\n".join(titles) + "\n"
 
 
-def one_run(program, batch, file):
-    """The line scripts/bench prints as a run ends."""
-    run = READERS[program](Path(file), None if batch == "-" else int(batch))
-    if program == "damage":
-        per_counted = run["damaged"] / run["counted"] if run["counted"] else 0
-        return f"counted {run['counted']}, damaged {run['damaged']}: {per_counted:.3f}"
-    if program == "copy_rate":
-        return f"{run['bytes_per_second'] / 1e9:.2f} GB/s copied"
-    return f"{run['fps']:.0f} fps"
-
-
-def main(arguments):
-    try:
-        if len(arguments) == 4 and arguments[0] == "--run" and arguments[1] in READERS:
-            print(one_run(*arguments[1:]))
-            return 0
-        if len(arguments) != 1:
-            print("usage: sweep_summary.py FOLDER | --run PROGRAM BATCH FILE", file=sys.stderr)
-            return 2
-        folder = Path(arguments[0])
-        settings = json.loads((folder / "settings.json").read_text(encoding="utf-8"))
-        runs = read_runs(folder)
-        copy_rate, rows = summarize(settings, runs)
-    except (BadRun, OSError, ValueError, KeyError) as error:
-        print(f"bench: {error}", file=sys.stderr)
-        return 1
-    systems = sorted({r["window_system"] for r in runs if "window_system" in r})
-    settings["window_system"] = ", ".join(systems) or "no framolux run"
+def write_summary(folder, settings, runs):
+    copy_rate, rows = summarize(settings, runs)
     (folder / "summary.json").write_text(
         json.dumps({"settings": settings, "copy_rate": copy_rate, "cases": rows, "runs": runs}, indent=2) + "\n",
         encoding="utf-8")
@@ -209,8 +183,7 @@ def main(arguments):
     data, titles = chart(rows)
     (folder / "chart.dat").write_text(data, encoding="utf-8")
     (folder / "chart-cases.txt").write_text(titles, encoding="utf-8")
-    return 0
 
 
 if __name__ == "__main__":
-    sys.exit(main(sys.argv[1:]))
+    sys.exit(summary_main(sys.argv[1:], "sweep_summary.py", READERS, read_runs, write_summary))
