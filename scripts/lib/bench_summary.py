@@ -47,13 +47,18 @@ def limit_run(path, _batch):
     return {"fps": statistics.fmean(figures), "ticks": len(figures)}
 
 
-def damage_run(path, _batch):
+def named_fields(path, program, kinds):
+    """The fields named in kinds (name: type) of a line of NAME VALUE pairs that program printed."""
     words = path.read_text(encoding="utf-8").split()
     fields = dict(zip(words[::2], words[1::2]))
     try:
-        return {"counted": int(fields["counted"]), "damaged": int(fields["damaged"])}
+        return {name: kind(fields[name]) for name, kind in kinds.items()}
     except (KeyError, ValueError):
-        raise BadRun(f"{path}: not damage_count's output: {' '.join(words)}") from None
+        raise BadRun(f"{path}: not {program}'s output: {' '.join(words)}") from None
+
+
+def damage_run(path, _batch):
+    return named_fields(path, "damage_count", {"counted": int, "damaged": int})
 
 
 READERS = {"framolux": framolux_run, "limit": limit_run, "limit-sync": limit_run, "damage": damage_run}

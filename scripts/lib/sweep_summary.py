@@ -20,7 +20,7 @@ import sys
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
-from bench_summary import SETTLE_TICKS, BadRun, damage_run, framolux_run, spread, summary_main  # noqa: E402
+from bench_summary import SETTLE_TICKS, BadRun, damage_run, framolux_run, named_fields, spread, summary_main  # noqa: E402
 from frame_bytes import fraction_of_copy_rate, frame_bytes  # noqa: E402
 
 PROGRAMS = ["framolux", "limit"]
@@ -35,12 +35,7 @@ def limit_run(path, _batch):
 
 
 def copy_rate_run(path, _batch):
-    words = path.read_text(encoding="utf-8").split()
-    fields = dict(zip(words[::2], words[1::2]))
-    try:
-        return {"bytes_per_second": float(fields["bytes_per_second"])}
-    except (KeyError, ValueError):
-        raise BadRun(f"{path}: not copy_rate's output: {' '.join(words)}") from None
+    return named_fields(path, "copy_rate", {"bytes_per_second": float})
 
 
 READERS = {"framolux": framolux_run, "limit": limit_run, "damage": damage_run, "copy_rate": copy_rate_run}
