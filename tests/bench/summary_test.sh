@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # scripts/bench's summary on made-up runs whose figures tell its rules apart: each round's ratio to the
 # limit of the same case, batch and round (not the ratio of the medians), limit --sync beside the limit of
-# batch 1, framolux's first half second left out, the DAMAGE counts summed over the rounds; a run without
-# figures ends the summary with exit code 1, naming the run.
+# batch 1, framolux's first half second left out, the DAMAGE counts summed over the rounds, the load
+# named; a run without figures ends the summary with exit code 1, naming the run.
 set -euo pipefail
 summarize="$(dirname "$0")/../../scripts/lib/bench_summary.py"
 source "$(dirname "$0")/../../scripts/lib/checks.sh"
@@ -19,7 +19,7 @@ framolux_report() {
 runs() {
   mkdir -p "$1/runs"
   echo '{"screen": "1280x1024x24", "seconds": 2, "rounds": 2, "cpus": 15, "pinning": "nothing pinned",
-         "date": "2026-12-18", "skipped": []}' >"$1/settings.json"
+         "date": "2026-12-18", "skipped": [], "load": [8, 7]}' >"$1/settings.json"
   local round case_name batch program figure counted file
   while read -r round case_name batch program figure counted; do
     file="runs/$round-$batch-$program"
@@ -57,6 +57,7 @@ diff -u - "$scratch/rows" <<'EOF_ROWS' || fail "the table's rows differ"
 | normal-keyed | 16 | framolux | 225 | 150 | 300 | 0.50 | - | - | - |
 | normal-keyed | 16 | limit | 500 | 400 | 600 | 1.00 | - | - | - |
 EOF_ROWS
+grep -q '; copy_rate loading CPUs 8, 7\.$' "$scratch/two-rounds/results.md" || fail "the table does not name the load"
 
 # Runs that must not give a figure: each ends the summary with exit code 1 and a message naming it.
 while read -r name run; do
