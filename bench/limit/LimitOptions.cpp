@@ -71,17 +71,17 @@ LimitOptions ParseLimitOptions(std::span<const char* const> arguments)
     return options;
 }
 
-int RingSegments(const LimitOptions& options)
+int RingSegments(const LimitOptions& options, std::size_t slotBytes)
 {
     if (options.sync)
         return 1;
     if (options.segments > 0)
         return options.segments;
-    return std::max(kDefaultSegments, 2 * options.batch);
+    const auto fitting = int(std::min<std::size_t>(kRingBytes / std::max<std::size_t>(slotBytes, 1), 1 << 20));
+    return std::clamp(fitting, 2, std::max(kDefaultSegments, 2 * options.batch));
 }
 
-int PutsPerFence(const LimitOptions& options)
+int PutsPerFence(const LimitOptions& options, int slots)
 {
-    const int slots = RingSegments(options);
     return std::min(options.fenceEvery > 0 ? options.fenceEvery : std::max(slots / 4, 1), slots);
 }

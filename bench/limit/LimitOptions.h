@@ -1,6 +1,7 @@
 // The command line of the frame-rate ceiling program.
 #pragma once
 
+#include <cstddef>
 #include <span>
 #include <string>
 
@@ -28,13 +29,18 @@ inline constexpr const char* kLimitUsage =
 // Throws std::invalid_argument naming the offending argument.
 LimitOptions ParseLimitOptions(std::span<const char* const> arguments);
 
-// The slots of the ring: one when every frame waits; else as asked, by default kDefaultSegments, or two
-// batches' worth, so that a slot comes round only after the server has had a whole batch to read it.
-int RingSegments(const LimitOptions& options);
-// How many puts a fence follows: every one when every frame waits; else as asked, by default a quarter of
-// the ring.
-int PutsPerFence(const LimitOptions& options);
+// The slots of the ring, each of slotBytes: one when every frame waits; else as asked, by default
+// kDefaultSegments, or two batches' worth, so that a slot comes round only after the server has had a
+// whole batch to read it; but no more than kRingBytes hold, and at least two.
+int RingSegments(const LimitOptions& options, std::size_t slotBytes);
+// How many puts a fence follows in a ring of that many slots: every one when every frame waits; else as
+// asked, by default a quarter of the ring.
+int PutsPerFence(const LimitOptions& options, int slots);
 
 // Measured for the normal sprite: 16 segments gave a seventh more frames than 8, 32 a fifth more, 64 no
 // more than 32; the large sprite ran the same from 8 to 32 (within the runs' spread).
 inline constexpr int kDefaultSegments = 32;
+// The most memory the default ring takes: 32 slots of a 1024x768 sprite's box are 100 MB, which the
+// server reads from memory, not from the shared cache (measured 2026-12-19: 4,400 fps with 32 slots
+// against 5,900 to 6,000 with 4 or 8). Smaller boxes keep their 32 slots up to 512x384.
+inline constexpr std::size_t kRingBytes = std::size_t{24} << 20;

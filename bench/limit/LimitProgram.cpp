@@ -1,6 +1,5 @@
 #include "LimitProgram.h"
 
-#include "BoxComposer.h"
 #include "Scenery.h"
 
 #include <X11/keysym.h>
@@ -14,6 +13,12 @@ constexpr auto kTickInterval = std::chrono::milliseconds(100);
 // Input is read, and the frames a batch holds are sent, at least this often.
 constexpr auto kPumpInterval = std::chrono::milliseconds(1);
 
+// A frame's box spans the old place and the new one, a pixel apart on each axis.
+std::size_t BoxPixels(const PixelBuffer& sprite)
+{
+    return std::size_t(sprite.Width() + 1) * std::size_t(sprite.Height() + 1);
+}
+
 } // namespace
 
 LimitProgram::LimitProgram(Display* display, const LimitOptions& options, const PixelBuffer& backdrop,
@@ -23,9 +28,8 @@ LimitProgram::LimitProgram(Display* display, const LimitOptions& options, const 
       backdrop_(backdrop),
       sprite_(sprite, clBlue, options.opaque),
       window_(display, options.width, options.height),
-      // A frame's box spans the old place and the new one, a pixel apart on each axis.
-      pipeline_(display, RingSegments(options), PutsPerFence(options),
-                std::size_t(sprite.Width() + 1) * std::size_t(sprite.Height() + 1))
+      slots_(RingSegments(options, BoxPixels(sprite) * sizeof(Pixel))),
+      pipeline_(display, slots_, PutsPerFence(options, slots_), BoxPixels(sprite))
 {
     CoverSweep();
 }
@@ -67,7 +71,7 @@ void LimitProgram::Frame()
     if (box.IsEmpty())
         return;
     const int width = int(box.Width()), height = int(box.Height());
-    ComposeBox(scenery_->Pixels(), box, x, y, sprite_, pipeline_.Acquire(width, height));
+    composer_.Compose(scenery_->Pixels(), box, x, y, sprite_, pipeline_.Acquire(width, height));
     pipeline_.Present(window_.Id(), box.Left, box.Top + options_.menuBar, width, height, options_.sync);
     if (pipeline_.Unsent() >= std::uint64_t(options_.batch))
         pipeline_.Send();

@@ -3,6 +3,7 @@
 // the title.
 #pragma once
 
+#include "BoxComposer.h"
 #include "FramePipeline.h"
 #include "FrameRateTitle.h"
 #include "KeyedSprite.h"
@@ -54,7 +55,10 @@ private:
     KeyedSprite sprite_;
     LimitWindow window_;
     std::unique_ptr<ShmImage> scenery_;
+    // The ring's slots, each a box's worth.
+    int slots_;
     FramePipeline pipeline_;
+    BoxComposer composer_;
     SpriteMotion motion_;
     FrameRateTitle title_;
     Clock::time_point lastTick_;

@@ -59,9 +59,14 @@ INSTANTIATE_TEST_SUITE_P(Table, RefusedTest,
                                          RefusedCase{"SizeZeroHeight", {"--size", "640x0"}}),
                          [](const testing::TestParamInfo<RefusedCase>& row) { return row.param.name; });
 
+// The slot of the normal sprite's box, and of the 1024x768 sweep sprite's.
+constexpr std::size_t kNormalSlot = 65 * 49 * 4;
+constexpr std::size_t kLargestSlot = 1025 * 769 * 4;
+
 struct RingCase {
     std::string name;
     std::vector<const char*> arguments;
+    std::size_t slotBytes;
     int segments;
 };
 
@@ -69,15 +74,20 @@ class RingSegmentsTest : public testing::TestWithParam<RingCase> {};
 
 TEST_P(RingSegmentsTest, RingHasThisManySegments)
 {
-    EXPECT_EQ(RingSegments(Parse(GetParam().arguments)), GetParam().segments);
+    EXPECT_EQ(RingSegments(Parse(GetParam().arguments), GetParam().slotBytes), GetParam().segments);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, RingSegmentsTest,
-                         testing::Values(RingCase{"Pipelined", {}, kDefaultSegments},
-                                         RingCase{"SmallBatchKeepsTheDefault", {"--batch", "3"}, kDefaultSegments},
-                                         RingCase{"TwoBatchesWorth", {"--batch", "40"}, 80},
-                                         RingCase{"AsAsked", {"--batch", "16", "--segments", "5"}, 5},
-                                         RingCase{"SyncWaitsOnOne", {"--sync", "--segments", "5"}, 1}),
+INSTANTIATE_TEST_SUITE_P(
+    Table, RingSegmentsTest,
+    testing::Values(RingCase{"Pipelined", {}, kNormalSlot, kDefaultSegments},
+                    RingCase{"SmallBatchKeepsTheDefault", {"--batch", "3"}, kNormalSlot, kDefaultSegments},
+                    RingCase{"TwoBatchesWorth", {"--batch", "40"}, kNormalSlot, 80},
+                    RingCase{"AsAsked", {"--batch", "16", "--segments", "5"}, kNormalSlot, 5},
+                    RingCase{"AsAskedBeyondTheBudget", {"--segments", "32"}, kLargestSlot, 32},
+                    RingCase{"SyncWaitsOnOne", {"--sync", "--segments", "5"}, kNormalSlot, 1},
+                    RingCase{"LargeBoxesAsManyAsTheBudgetHolds", {"--batch", "16"}, kLargestSlot, 7},
+                    RingCase{"BoxOfTheWholeBudget", {}, kRingBytes, 2},
+                    RingCase{"BoxBeyondTheBudgetStillOverlaps", {}, 2 * kRingBytes, 2}),
                          [](const testing::TestParamInfo<RingCase>& row) { return row.param.name; });
 
 } // namespace
