@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <vector>
 
 #if defined(__SSE2__)
 #include <immintrin.h>
@@ -82,14 +81,6 @@ ComposeRow FastestComposeRow()
 }
 #endif
 
-// A keyed row into this core's cache, with plain stores, a vector at a time where the CPU has AVX2.
-__attribute__((target_clones("avx2", "default"))) void ComposeRowCached(const Pixel* under, const Pixel* over,
-                                                                       Pixel* to, int width)
-{
-    for (int x = 0; x < width; ++x)
-        to[x] = Composed(under[x], over[x]);
-}
-
 void ComposeKeyedBox(const PixelView& scenery, const TRect& box, int dx, int dy, const KeyedSprite& sprite,
                      const PixelView& out)
 {
@@ -124,34 +115,13 @@ void ComposeOpaqueBox(const PixelView& scenery, const TRect& box, int dx, int dy
     }
 }
 
-// As many of the box's rows as the block holds at a time, composed there and streamed on in one run: the
-// rows of out follow each other with no gap.
-void ComposeBoxThroughBlock(const PixelView& scenery, const TRect& box, int dx, int dy, const KeyedSprite& sprite,
-                            const PixelView& out, std::vector<Pixel>& block)
-{
-    const auto width = std::size_t(box.Width());
-    const int height = int(box.Height());
-    const int rowsPerBlock = int(block.size() / width);
-    for (int first = 0; first < height; first += rowsPerBlock) {
-        const int rows = std::min(rowsPerBlock, height - first);
-        for (int row = first; row < first + rows; ++row)
-            ComposeRowCached(scenery.Row(box.Top + row) + box.Left, sprite.Row(row - dy) - dx,
-                             block.data() + std::size_t(row - first) * width, int(width));
-        StreamPixels(out.Row(first), block.data(), width * std::size_t(rows));
-    }
-}
-
 } // namespace
 
-BoxComposer::BoxComposer(std::size_t blockPixels) : block_(blockPixels) {}
-
-void BoxComposer::Compose(const PixelView& scenery, const TRect& box, int spriteX, int spriteY,
-                          const KeyedSprite& sprite, const PixelView& out)
+void ComposeBox(const PixelView& scenery, const TRect& box, int spriteX, int spriteY, const KeyedSprite& sprite,
+                const PixelView& out)
 {
     const int dx = spriteX - box.Left, dy = spriteY - box.Top;
-    if (std::size_t(box.Width()) <= block_.size())
-        ComposeBoxThroughBlock(scenery, box, dx, dy, sprite, out, block_);
-    else if (sprite.Opaque())
+    if (sprite.Opaque() && box.Width() >= kLeastOpaqueCopyWidth)
         ComposeOpaqueBox(scenery, box, dx, dy, sprite, out);
     else
         ComposeKeyedBox(scenery, box, dx, dy, sprite, out);

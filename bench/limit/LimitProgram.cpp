@@ -1,5 +1,6 @@
 #include "LimitProgram.h"
 
+#include "BoxComposer.h"
 #include "Scenery.h"
 
 #include <X11/keysym.h>
@@ -71,7 +72,7 @@ void LimitProgram::Frame()
     if (box.IsEmpty())
         return;
     const int width = int(box.Width()), height = int(box.Height());
-    composer_.Compose(scenery_->Pixels(), box, x, y, sprite_, pipeline_.Acquire(width, height));
+    ComposeBox(scenery_->Pixels(), box, x, y, sprite_, pipeline_.Acquire(width, height));
     pipeline_.Present(window_.Id(), box.Left, box.Top + options_.menuBar, width, height, options_.sync);
     if (pipeline_.Unsent() >= std::uint64_t(options_.batch))
         pipeline_.Send();

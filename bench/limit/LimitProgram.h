@@ -3,7 +3,6 @@
 // the title.
 #pragma once
 
-#include "BoxComposer.h"
 #include "FramePipeline.h"
 #include "FrameRateTitle.h"
 #include "KeyedSprite.h"
@@ -58,7 +57,6 @@ private:
     // The ring's slots, each a box's worth.
     int slots_;
     FramePipeline pipeline_;
-    BoxComposer composer_;
     SpriteMotion motion_;
     FrameRateTitle title_;
     Clock::time_point lastTick_;

@@ -8,7 +8,6 @@
 
 #include <array>
 #include <string>
-#include <tuple>
 #include <vector>
 
 namespace {
@@ -44,14 +43,7 @@ struct ComposeCase {
     int cutRight = 0, cutBottom = 0;
 };
 
-// The composer's block: one that holds the whole box, one that holds a few rows at a time, and one narrower
-// than every row, whose rows go straight to the memory.
-struct BlockCase {
-    std::string name;
-    std::size_t pixels;
-};
-
-class ComposeBoxTest : public testing::TestWithParam<std::tuple<ComposeCase, BlockCase>> {};
+class ComposeBoxTest : public testing::TestWithParam<ComposeCase> {};
 
 // Every third pixel of the sprite has the key colour, some with a high byte of their own; the others
 // are distinct colours, every other one with a high byte of 0, which must not make them keyed.
@@ -82,14 +74,14 @@ PixelBuffer PatternedScenery(int width, int height)
 // guard pixel before the box and a guard row after it.
 TEST_P(ComposeBoxTest, SceneryWithTheSpriteKeyedOverIt)
 {
-    const ComposeCase& c = std::get<0>(GetParam());
+    const ComposeCase& c = GetParam();
     const PixelBuffer picture = PatternedSprite(c.spriteWidth, c.spriteHeight);
     const KeyedSprite sprite(picture, clBlue, c.opaque);
     const TRect box = Rect(2, 3, 2 + c.spriteWidth + 1 - c.cutRight, 3 + c.spriteHeight + 1 - c.cutBottom);
     PixelBuffer scenery = PatternedScenery(box.Right, box.Bottom);
     constexpr Pixel kGuard = 0x12345678u;
     struct alignas(32) Memory {
-        std::array<Pixel, 160> pixels;
+        std::array<Pixel, 1024> pixels;
     } memory;
     memory.pixels.fill(kGuard);
     const int width = int(box.Width()), height = int(box.Height());
@@ -97,8 +89,7 @@ TEST_P(ComposeBoxTest, SceneryWithTheSpriteKeyedOverIt)
     ASSERT_LE(std::size_t(c.misalignment + width * (height + 1)), memory.pixels.size());
     const PixelView out{first, width, height, std::size_t(width)};
 
-    BoxComposer composer(std::get<1>(GetParam()).pixels);
-    composer.Compose(ViewOf(scenery), box, box.Left + c.dx, box.Top + c.dy, sprite, out);
+    ComposeBox(ViewOf(scenery), box, box.Left + c.dx, box.Top + c.dy, sprite, out);
 
     for (const Pixel* p = memory.pixels.data(); p < first; ++p)
         EXPECT_EQ(*p, kGuard) << "before the box";
@@ -116,7 +107,7 @@ TEST_P(ComposeBoxTest, SceneryWithTheSpriteKeyedOverIt)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ComposeBoxTest,
-                         testing::Combine(testing::Values(ComposeCase{"MovedRightAndDown", 2, 2, 1, 1, false, 0},
+                         testing::Values(ComposeCase{"MovedRightAndDown", 2, 2, 1, 1, false, 0},
                                          ComposeCase{"MovedLeftAndUp", 2, 2, 0, 0, false, 0},
                                          ComposeCase{"MovedLeftAndDown", 2, 2, 0, 1, false, 0},
                                          ComposeCase{"MovedRightAndUp", 2, 2, 1, 0, false, 0},
@@ -131,12 +122,12 @@ INSTANTIATE_TEST_SUITE_P(Table, ComposeBoxTest,
                                          ComposeCase{"CutInsideTheSprite", 12, 4, 1, 1, false, 3, 5, 2},
                                          ComposeCase{"OpaqueCutInsideTheSprite", 12, 4, 1, 1, true, 3, 5, 2},
                                          ComposeCase{"OpaqueCutAtTheSpritesEdge", 9, 3, 0, 0, true, 0, 1, 1},
-                                         ComposeCase{"OpaqueCutToItsFirstColumn", 9, 3, 1, 0, true, 2, 9, 0}),
-                                          testing::Values(BlockCase{"WholeBoxInTheBlock", BoxComposer::kBlockPixels},
-                                                          BlockCase{"RowsByTheBlock", 25},
-                                                          BlockCase{"RowsWiderThanTheBlock", 1})),
-                         [](const testing::TestParamInfo<std::tuple<ComposeCase, BlockCase>>& row) {
-                             return std::get<0>(row.param).name + "_" + std::get<1>(row.param).name;
-                         });
+                                         ComposeCase{"OpaqueCutToItsFirstColumn", 9, 3, 1, 0, true, 2, 9, 0},
+                                         // Boxes wide enough to have an opaque sprite's rows copied.
+                                         ComposeCase{"OpaqueCopiedMovedRightAndDown", 130, 3, 1, 1, true, 3},
+                                         ComposeCase{"OpaqueCopiedMovedLeftAndUp", kLeastOpaqueCopyWidth - 1, 2, 0, 0,
+                                                     true, 5},
+                                         ComposeCase{"OpaqueCopiedCutInsideTheSprite", 140, 2, 1, 0, true, 1, 9, 1}),
+                         [](const testing::TestParamInfo<ComposeCase>& row) { return row.param.name; });
 
 } // namespace
