@@ -180,8 +180,9 @@ struct ManualOption {
 
 std::string PlainTroff(std::string line)
 {
+    // "\-" is a minus sign: the backslash goes.
     for (std::size_t at; (at = line.find("\\-")) != std::string::npos;)
-        line.replace(at, 2, "-");
+        line.erase(at, 1);
     for (const char* font : {"\\fI", "\\fB", "\\fR", "\\fP"})
         for (std::size_t at; (at = line.find(font)) != std::string::npos;)
             line.erase(at, 3);
@@ -196,9 +197,10 @@ std::string PlainTroff(std::string line)
         const char c = line[i];
         if (c == '"')
             quoted = !quoted;
-        else if (c == ' ' && !quoted)
-            text += joined ? "" : " ";
-        else
+        else if (c == ' ' && !quoted) {
+            if (!joined)
+                text += ' ';
+        } else
             text += c;
     }
     return text;
