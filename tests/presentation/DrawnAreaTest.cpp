@@ -37,15 +37,23 @@ std::vector<TRect> EightAlongADiagonal()
     return parts;
 }
 
-class DrawnAreaTest : public testing::TestWithParam<Case> {};
-
-TEST_P(DrawnAreaTest, CoversWhatThePartsDrawOnce)
+std::vector<TRect> MovedByOne(std::vector<TRect> parts)
 {
-    const Case& c = GetParam();
-    // The area is made anew over what an earlier cover of many rectangles left in it.
-    DrawnArea area;
-    CoverOf(EightAlongADiagonal(), area);
-    CoverOf(c.parts, area);
+    for (TRect& part : parts)
+        part = Rect(part.Left - 1, part.Top - 1, part.Right - 1, part.Bottom - 1);
+    return parts;
+}
+
+// The same lefts and tops, each a pixel wider: no move of the parts.
+std::vector<TRect> WiderByOne(std::vector<TRect> parts)
+{
+    for (TRect& part : parts)
+        ++part.Right;
+    return parts;
+}
+
+void ExpectCover(const DrawnArea& area, const Case& c)
+{
     EXPECT_EQ(area.box, c.box);
     EXPECT_EQ(area.Cover().empty(), c.wholeBox);
     std::vector<int> drawn = Coverage(area.box, c.parts);
@@ -55,6 +63,23 @@ TEST_P(DrawnAreaTest, CoversWhatThePartsDrawOnce)
     if (c.wholeBox)
         return;
     EXPECT_EQ(Coverage(area.box, std::vector<TRect>(area.Cover().begin(), area.Cover().end())), drawn);
+}
+
+class DrawnAreaTest : public testing::TestWithParam<Case> {};
+
+TEST_P(DrawnAreaTest, CoversWhatThePartsDrawOnce)
+{
+    const Case& c = GetParam();
+    // The area is made anew over what an earlier cover of many rectangles, or of parts as many but of
+    // other sizes, left in it; and moved along from the cover of the same parts a pixel up and left.
+    const std::vector<TRect> befores[] = {EightAlongADiagonal(), WiderByOne(c.parts), MovedByOne(c.parts)};
+    for (const std::vector<TRect>& before : befores) {
+        SCOPED_TRACE(&before == &befores[2] ? "moved along" : "made anew");
+        DrawnArea area;
+        CoverOf(before, area);
+        CoverOf(c.parts, area);
+        ExpectCover(area, c);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

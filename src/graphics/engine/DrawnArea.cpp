@@ -17,11 +17,36 @@ void InsertInOrder(std::array<Value, N>& values, std::size_t& count, const Value
     values[at] = value;
 }
 
+TRect Moved(const TRect& rect, std::int32_t dx, std::int32_t dy)
+{
+    return TRect{rect.Left + dx, rect.Top + dy, rect.Right + dx, rect.Bottom + dy};
+}
+
+// Moves the area's cover along where the parts are its own moved alike.
+bool FollowMove(std::span<const TRect> parts, DrawnArea& area)
+{
+    if (parts.empty() || parts.size() != area.partCount)
+        return false;
+    const std::int32_t dx = parts[0].Left - area.parts[0].Left, dy = parts[0].Top - area.parts[0].Top;
+    for (std::size_t i = 0; i < parts.size(); ++i)
+        if (parts[i] != Moved(area.parts[i], dx, dy))
+            return false;
+    area.box = Moved(area.box, dx, dy);
+    for (TRect& rect : std::span(area.cover).first(area.coverCount))
+        rect = Moved(rect, dx, dy);
+    std::copy(parts.begin(), parts.end(), area.parts.begin());
+    return true;
+}
+
 } // namespace
 
 void CoverOf(std::span<const TRect> parts, DrawnArea& area)
 {
     assert(parts.size() <= kMostGatheredParts);
+    if (FollowMove(parts, area))
+        return;
+    std::copy(parts.begin(), parts.end(), area.parts.begin());
+    area.partCount = parts.size();
     area.box = TRect{};
     area.coverCount = 0;
     area.covered = 0;

@@ -20,11 +20,15 @@ struct DrawnArea {
     std::size_t coverCount = 0;
     // Pixels the cover holds.
     std::int64_t covered = 0;
+    // The parts it was made of.
+    std::array<TRect, kMostGatheredParts> parts{};
+    std::size_t partCount = 0;
 
     std::span<const TRect> Cover() const { return std::span(cover).first(coverCount); }
 };
 
 // The cover of at most kMostGatheredParts parts, none empty, made anew in area: a frame's cover is kept
 // from one frame to the next, since clearing all its room for every frame would cost more than the
-// cover itself.
+// cover itself. Parts that are the last ones moved alike, as a moving sprite's are from frame to frame,
+// take the last cover moved.
 void CoverOf(std::span<const TRect> parts, DrawnArea& area);

@@ -14,8 +14,9 @@
 
 namespace {
 
-// Eight chunks of 2 MiB: room for dozens of frames of the largest sprite in flight, and for a full
-// backdrop in a few bands.
+// Eight chunks of 2 MiB: room for dozens of frames of the largest sprite in flight, for a few frames of
+// a box of up to 8 MiB (a sprite of 1024x768 pixels and more) in one put each, and for a full backdrop
+// in a band or two.
 constexpr std::size_t kChunkBytes = std::size_t{2} << 20;
 constexpr int kChunkCount = 8;
 
@@ -79,9 +80,9 @@ FrameRows ShmPresenter::Rows(const TRect& box)
         return {};
     // Rows follow each other with no gap: the server copies a put as wide as its image with one plain
     // copy per row, and any other through a general blit (measured 2026-12-19: a third more of its time
-    // per frame). A box larger than a chunk goes in bands of whole rows.
+    // per frame). A box larger than half the ring goes in bands of whole rows.
     const auto width = std::size_t(box.Width());
-    const int count = int(std::min<std::size_t>(ring_->ChunkPixels() / width, std::size_t(box.Height())));
+    const int count = int(std::min<std::size_t>(ring_->MostPixels() / width, std::size_t(box.Height())));
     return FrameRows{ring_->Take(width * std::size_t(count)), width, count, false};
 }
 

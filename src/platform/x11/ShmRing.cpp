@@ -169,9 +169,9 @@ ShmRing::~ShmRing() = default;
 Pixel* ShmRing::Take(std::size_t count)
 {
     const std::size_t bytes = (count * sizeof(Pixel) + kAlignment - 1) / kAlignment * kAlignment;
-    assert(bytes <= chunkBytes_);
-    if (used_ + bytes > chunkBytes_)
-        MoveToNextChunk();
+    assert(count <= MostPixels());
+    if (used_ + bytes > chunks_ * chunkBytes_)
+        MoveOn((bytes + chunkBytes_ - 1) / chunkBytes_);
     char* room = segment_->address + chunk_ * chunkBytes_ + used_;
     used_ += bytes;
     return reinterpret_cast<Pixel*>(room);
@@ -209,20 +209,26 @@ void ShmRing::Put(std::uint32_t window, const Pixel* pixels, std::size_t stride,
     xcb_send_request(connection_, 0, parts + 2, &protocol);
 }
 
-void ShmRing::MoveToNextChunk()
+void ShmRing::MoveOn(std::size_t count)
 {
+    std::uint32_t fence = kRoundTrip;
     if (segment_->fencePixmap != 0) {
         lastFence_ = lastFence_ % kFenceMask + 1; // never 0, which means nothing to wait for
         xcb_change_gc(connection_, segment_->fenceGc, XCB_GC_FOREGROUND, &lastFence_);
         const xcb_rectangle_t pixel{0, 0, 1, 1};
         xcb_poly_fill_rectangle(connection_, segment_->fencePixmap, segment_->fenceGc, 1, &pixel);
-        fenceAfter_[chunk_] = lastFence_;
-    } else {
-        fenceAfter_[chunk_] = kRoundTrip;
+        fence = lastFence_;
     }
-    chunk_ = (chunk_ + 1) % fenceAfter_.size();
+    for (std::size_t i = 0; i < chunks_; ++i)
+        fenceAfter_[chunk_ + i] = fence;
+    chunk_ += chunks_;
+    // Room that follows on: a take that would run past the segment's end starts over at its start.
+    if (chunk_ + count > fenceAfter_.size())
+        chunk_ = 0;
+    chunks_ = count;
     used_ = 0;
-    WaitUntilRead(chunk_);
+    for (std::size_t i = 0; i < count; ++i)
+        WaitUntilRead(chunk_ + i);
 }
 
 void ShmRing::WaitUntilRead(std::size_t chunk)

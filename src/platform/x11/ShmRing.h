@@ -24,10 +24,14 @@ public:
     ShmRing(const ShmRing&) = delete;
     ShmRing& operator=(const ShmRing&) = delete;
 
-    // The most pixels one Take may ask for.
+    // The pixels of one chunk.
     std::size_t ChunkPixels() const { return chunkBytes_ / sizeof(Pixel); }
+    // The most pixels one Take may ask for: half the ring, so that the server reads one such take while
+    // the program writes the next.
+    std::size_t MostPixels() const { return ChunkPixels() * (fenceAfter_.size() / 2); }
 
-    // Room for count pixels that the server has finished reading.
+    // Room for count pixels that the server has finished reading: in the current chunk where it still
+    // has the room, else in as many chunks that follow each other as it takes.
     Pixel* Take(std::size_t count);
     // Queues a put of the part (window coordinates) of an image of height rows at pixels (from Take, rows
     // stride pixels apart) whose first pixel lies at (x, y) of the window; the caller flushes the
@@ -41,7 +45,8 @@ private:
     struct Segment;
 
     ShmRing(xcb_connection_t* connection, std::unique_ptr<Segment> segment, std::size_t chunkBytes, int chunkCount);
-    void MoveToNextChunk();
+    // Fences the chunks taken so far and moves on to the next count chunks that follow each other.
+    void MoveOn(std::size_t count);
     void WaitUntilRead(std::size_t chunk);
     bool FenceReached(std::uint32_t fence) const;
 
@@ -52,6 +57,7 @@ private:
     // Per chunk, the fence sent behind its last put, or 0 when the server has read it all.
     std::vector<std::uint32_t> fenceAfter_;
     std::uint32_t lastFence_ = 0;
-    std::size_t chunk_ = 0;
-    std::size_t used_ = 0; // bytes of the current chunk handed out
+    std::size_t chunk_ = 0;   // the first chunk taken
+    std::size_t chunks_ = 1;  // chunks taken from there on
+    std::size_t used_ = 0;    // bytes of them handed out
 };
