@@ -110,12 +110,23 @@ def shown(value, form):
     return "-" if value is None else format(value, form)
 
 
-def table(settings, rows):
+def run_conditions(settings):
+    """The first lines of a table: the server, the rounds, the pinning, the load, the limit's view."""
+    load = settings.get("load")
     lines = [
         f"Frames per second on Xvfb {settings['screen']} with openbox ({settings['window_system']}),",
         f"{settings['rounds']} alternating rounds of {settings['seconds']} s per run, {settings['pinning']}",
         f"({settings['cpus']} cores; {settings['date']}); "
-        + (f"copy_rate loading CPUs {', '.join(map(str, settings['load']))}." if settings.get("load") else "no load."),
+        + (f"copy_rate loading CPUs {', '.join(map(str, load))}." if load else "no load."),
+    ]
+    rows = settings.get("menu_bar_rows")
+    if rows is not None:
+        lines.append(f"The limit's view leaves out the {rows} rows of the program's menu bar (limit --menu-bar {rows}).")
+    return lines
+
+
+def table(settings, rows):
+    lines = run_conditions(settings) + [
         "Figure: the mean of a run's tick figures after its first",
         "half second. Ratio: the median over the rounds of the figure divided by that of the pipelined limit",
         "with the same batch in the same round (limit --sync runs batch 1). Counted: frames the captions of a",

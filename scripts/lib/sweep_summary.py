@@ -20,7 +20,8 @@ import sys
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
-from bench_summary import SETTLE_TICKS, BadRun, damage_run, framolux_run, named_fields, spread, summary_main  # noqa: E402
+from bench_summary import (  # noqa: E402
+    SETTLE_TICKS, BadRun, damage_run, framolux_run, named_fields, run_conditions, spread, summary_main)
 from frame_bytes import fraction_of_copy_rate, frame_bytes  # noqa: E402
 
 PROGRAMS = ["framolux", "limit"]
@@ -110,12 +111,7 @@ def cases(rows):
 
 
 def table(settings, copy_rate, rows):
-    load = settings["load"]
-    lines = [
-        f"Frames per second on Xvfb {settings['screen']} with openbox ({settings['window_system']}),",
-        f"{settings['rounds']} alternating rounds of {settings['seconds']} s per run, {settings['pinning']}",
-        f"({settings['cpus']} cores; {settings['date']}); "
-        + (f"copy_rate loading CPUs {', '.join(map(str, load))}." if load else "no load."),
+    lines = run_conditions(settings) + [
         f"Copy rate on the program's CPU: median {copy_rate['median'] / 1e9:.2f} GB/s copied "
         f"({copy_rate['min'] / 1e9:.2f} to {copy_rate['max'] / 1e9:.2f}).",
         "Figure: the mean of a run's tick figures after its first half second; median, quartiles (q1-q3) and",
