@@ -32,7 +32,8 @@ std::string Asset(const char* fileName)
 }
 
 // Rows as the shared-memory presenter hands them out: fresh memory from a ring of chunks of the same
-// size, each band's rows one after the other, on 64-byte boundaries. Showing a part only counts its pixels:
+// size, bands of up to half the ring, each band's rows one after the other, on 64-byte boundaries, a band
+// that does not fit in the rest of a chunk from the next one on. Showing a part only counts its pixels:
 // the X server's copy is no part of the pixel work.
 class RingRows final : public FrameOutput {
 public:
@@ -42,10 +43,11 @@ public:
     FrameRows Rows(const TRect& box) override
     {
         const auto width = std::size_t(box.Width());
-        const auto count = std::min(kChunkPixels / width, std::size_t(box.Height()));
+        const auto count = std::min(kChunkPixels * (kChunks / 2) / width, std::size_t(box.Height()));
         const std::size_t taken = (width * count + kAlignPixels - 1) / kAlignPixels * kAlignPixels;
-        if (used_ % kChunkPixels + taken > kChunkPixels)
-            used_ += kChunkPixels - used_ % kChunkPixels;
+        const std::size_t inChunk = used_ % kChunkPixels;
+        if (inChunk != 0 && inChunk + taken > kChunkPixels)
+            used_ += kChunkPixels - inChunk;
         if (used_ + taken > kChunkPixels * kChunks)
             used_ = 0;
         Pixel* room = Aligned() + used_;

@@ -7,11 +7,11 @@
 #include "Rect.h"
 
 // Composes box (in scenery coordinates) into out, row for row: the sprite's pixels where they are drawn
-// and (spriteX, spriteY) places them, the scenery's everywhere else. The box lies inside the scenery; the sprite starts in it, at most
-// one pixel from its top-left corner, and may reach beyond its right and bottom edges, where the box is
-// cut to what is in view (those of the sprite's pixels are left out); out has the box's size and
-// gets no pixel beyond it, so that its rows may follow each other unpadded, as the server's direct path
-// for a put wants them. The pixels go out with streaming stores, aligned within each row (eight at a
+// and (spriteX, spriteY) places them, the scenery's everywhere else. The box lies inside the scenery;
+// the sprite starts in it, at most one pixel from its top-left corner, and may reach beyond its right and
+// bottom edges, where the box is cut to what is in view (those of the sprite's pixels are left out); out
+// has the box's size and gets no pixel beyond it, so that its rows may follow each other unpadded, as the
+// server's direct path for a put wants them. The pixels go out with streaming stores, aligned within each row (eight at a
 // time where the CPU has AVX2): the server, not this process, reads them next, so they need not pass
 // through this CPU's cache. An opaque sprite in a box narrower than kLeastOpaqueCopyWidth goes through
 // the keyed pass, which draws every one of its pixels.

@@ -14,10 +14,13 @@ constexpr auto kTickInterval = std::chrono::milliseconds(100);
 // Input is read, and the frames a batch holds are sent, at least this often.
 constexpr auto kPumpInterval = std::chrono::milliseconds(1);
 
-// A frame's box spans the old place and the new one, a pixel apart on each axis.
-std::size_t BoxPixels(const PixelBuffer& sprite)
+// The pipeline's ring: a slot per frame's box, which spans the old place and the new one, a pixel apart
+// on each axis.
+FramePipeline MakePipeline(Display* display, const LimitOptions& options, const PixelBuffer& sprite)
 {
-    return std::size_t(sprite.Width() + 1) * std::size_t(sprite.Height() + 1);
+    const std::size_t boxPixels = std::size_t(sprite.Width() + 1) * std::size_t(sprite.Height() + 1);
+    const int slots = RingSegments(options, boxPixels * sizeof(Pixel));
+    return FramePipeline(display, slots, PutsPerFence(options, slots), boxPixels);
 }
 
 } // namespace
@@ -29,8 +32,7 @@ LimitProgram::LimitProgram(Display* display, const LimitOptions& options, const 
       backdrop_(backdrop),
       sprite_(sprite, clBlue, options.opaque),
       window_(display, options.width, options.height),
-      slots_(RingSegments(options, BoxPixels(sprite) * sizeof(Pixel))),
-      pipeline_(display, slots_, PutsPerFence(options, slots_), BoxPixels(sprite))
+      pipeline_(MakePipeline(display, options, sprite))
 {
     CoverSweep();
 }

@@ -54,8 +54,6 @@ private:
     KeyedSprite sprite_;
     LimitWindow window_;
     std::unique_ptr<ShmImage> scenery_;
-    // The ring's slots, each a box's worth.
-    int slots_;
     FramePipeline pipeline_;
     SpriteMotion motion_;
     FrameRateTitle title_;

@@ -24,11 +24,9 @@ public:
     ShmRing(const ShmRing&) = delete;
     ShmRing& operator=(const ShmRing&) = delete;
 
-    // The pixels of one chunk.
-    std::size_t ChunkPixels() const { return chunkBytes_ / sizeof(Pixel); }
     // The most pixels one Take may ask for: half the ring, so that the server reads one such take while
     // the program writes the next.
-    std::size_t MostPixels() const { return ChunkPixels() * (fenceAfter_.size() / 2); }
+    std::size_t MostPixels() const { return chunkBytes_ / sizeof(Pixel) * (fenceAfter_.size() / 2); }
 
     // Room for count pixels that the server has finished reading: in the current chunk where it still
     // has the room, else in as many chunks that follow each other as it takes.
