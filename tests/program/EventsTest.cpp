@@ -144,6 +144,26 @@ TEST_F(EventsTest, ResizeDuringTheRunSendsTheSpriteToTheCornerAndKeepsCounting)
     EXPECT_EQ(Surface(), ExpectedSurface(SpriteX, SpriteY));
 }
 
+// The outer size the bounce reads is read again after any event: a resize that the program did not ask
+// for (the user drags the frame) is the bounce's once the toolkit has it, frame after frame.
+TEST_F(EventsTest, AResizeTheProgramDidNotAskForReachesTheBounce)
+{
+    StartProgram({1000, 700});
+    ShowWindow();
+    Form1->SetWindowState(TWindowState::wsNormal);
+    ASSERT_TRUE(WaitFor([] { return Form1->Width() == 696 && Form1->Height() == 480; }));
+    std::pair<int, int> outerAtTheLastFrame;
+    Animate(30, [&](int frame) {
+        if (frame == 10)
+            Window().resize(Window().width() - 100, Window().height() - 50);
+        if (frame == 30)
+            outerAtTheLastFrame = {Form1->Width(), Form1->Height()};
+    });
+    EXPECT_EQ(outerAtTheLastFrame, std::pair(596, 430)) << "twenty frames after the resize";
+    EXPECT_TRUE(WaitFor([] { return Form1->Width() == 596 && Form1->Height() == 430; }))
+        << "the outer size stays " << Form1->Width() << " x " << Form1->Height();
+}
+
 // The first restore applies the normal bounds a moment later, once the window system has the normal
 // frame. Maximized again before that moment, the window keeps the maximized size: a resize then would
 // part the toolkit's size from the window system's, which keeps the window as its state wants it.

@@ -2,7 +2,7 @@
 #include "CanvasEngine.h"
 
 #include "Exception.h"
-#include "Keying.h"
+#include "KeyedRow.h"
 #include "StreamedCopy.h"
 
 #include <algorithm>
@@ -30,56 +30,48 @@ TRect ClipToBounds(const Box& box, const TRect& bounds)
                  clamp(box.right, bounds.Left, bounds.Right), clamp(box.bottom, bounds.Top, bounds.Bottom)};
 }
 
-// Copies count pixels, which may overlap (a copy within one picture). The strips of a frame are one
-// pixel wide: copied without a call.
-void CopyPixels(Pixel* out, const Pixel* from, std::size_t count)
-{
-    if (count == 1)
-        *out = *from;
-    else
-        std::memmove(out, from, count * sizeof(Pixel));
-}
-
 // Copies the part's rows from the source's rows from sy on, columns from sx on, clBtnFace outside the
-// source. Which columns lie inside the source is the same for every row: worked out once, since a strip
-// of the animation is a column of one-pixel rows.
+// source. Which columns lie inside the source is the same for every row: worked out once, and so are the
+// rows, so that a strip of the animation, a column of one-pixel rows, costs a load and a store a row.
 void CopyUnscaled(const PixelTarget& target, const TRect& part, const PixelBuffer* from, std::int64_t sy,
                   std::int64_t sx)
 {
     const auto count = int(part.Width());
     const std::int64_t width = from != nullptr ? from->Width() : 0;
+    const std::int64_t height = from != nullptr ? from->Height() : 0;
     const std::int64_t insideBegin = std::clamp<std::int64_t>(sx, 0, width);
     const std::int64_t insideEnd = std::clamp<std::int64_t>(sx + count, 0, width);
     const auto before = int(std::clamp<std::int64_t>(insideBegin - sx, 0, count));
     const auto inside = int(std::max<std::int64_t>(insideEnd - insideBegin, 0));
     const int after = count - before - inside;
-    for (int y = part.Top; y < part.Bottom; ++y, ++sy) {
-        Pixel* out = target.At(part.Left, y);
-        if (from == nullptr || sy < 0 || sy >= from->Height()) {
-            std::fill_n(out, count, kOutsideSource);
-            continue;
+    // The part's rows y with sy + (y - part.Top) inside the source: [rowsBegin, rowsEnd).
+    const auto rowAt = [&](std::int64_t sourceRow) {
+        return int(std::clamp<std::int64_t>(part.Top + (sourceRow - sy), part.Top, part.Bottom));
+    };
+    const int rowsBegin = inside > 0 ? rowAt(0) : part.Bottom;
+    const int rowsEnd = inside > 0 ? rowAt(height) : part.Bottom;
+    const auto fillRows = [&](int first, int end) {
+        for (int y = first; y < end; ++y)
+            std::fill_n(target.At(part.Left, y), count, kOutsideSource);
+    };
+    fillRows(part.Top, rowsBegin);
+    if (rowsBegin < rowsEnd) {
+        Pixel* out = target.At(part.Left, rowsBegin);
+        const Pixel* in = from->Row(int(sy + (rowsBegin - part.Top))) + insideBegin;
+        const auto sourceStride = std::size_t(width);
+        if (count == 1) {
+            for (int y = rowsBegin; y < rowsEnd; ++y, out += target.stride, in += sourceStride)
+                *out = *in;
+        } else {
+            for (int y = rowsBegin; y < rowsEnd; ++y, out += target.stride, in += sourceStride) {
+                std::fill_n(out, before, kOutsideSource);
+                // A copy within one picture may overlap itself.
+                std::memmove(out + before, in, std::size_t(inside) * sizeof(Pixel));
+                std::fill_n(out + before + inside, after, kOutsideSource);
+            }
         }
-        std::fill_n(out, before, kOutsideSource);
-        if (inside > 0)
-            CopyPixels(out + before, from->Row(int(sy)) + insideBegin, std::size_t(inside));
-        std::fill_n(out + before + inside, after, kOutsideSource);
     }
-}
-
-// A keyed row: the mask's pixel where it is drawn, the target's where the key colour was. Eight pixels
-// at a time where the CPU has AVX2 (measured 2026-12-19: a fifth of the large sprite's frame went here).
-__attribute__((target_clones("avx2", "default"))) void DrawKeyedRow(Pixel* out, const Pixel* drawn, int count)
-{
-    for (int i = 0; i < count; ++i)
-        out[i] = KeyedOver(out[i], drawn[i]);
-}
-
-// A keyed row over a copied one, as a copy and a keyed draw leave it.
-__attribute__((target_clones("avx2", "default"))) void ComposeKeyedRow(Pixel* out, const Pixel* under, const Pixel* drawn,
-                                                                      int count)
-{
-    for (int i = 0; i < count; ++i)
-        out[i] = KeyedOver(under[i], drawn[i]);
+    fillRows(rowsEnd, part.Bottom);
 }
 
 // Writes every row of the target through: the part's pixels as writePart(out, y) computes them there, the
@@ -101,9 +93,12 @@ void WriteRowsThrough(const PixelTarget& target, const TRect& part, WritePart wr
             StreamPixels(out, kept, width);
             continue;
         }
-        StreamPixels(out, kept, before);
+        // A row's strip pixel, when it has one, lies on one side of the part only.
+        if (before > 0)
+            StreamPixels(out, kept, before);
         writePart(out + before, y);
-        StreamPixels(out + after, kept + after, width - after);
+        if (after < width)
+            StreamPixels(out + after, kept + after, width - after);
     }
     through.written = true;
 }
@@ -321,18 +316,22 @@ bool CanvasEngine::PerformKeyedOverCopy(const CanvasOperation& copy, const Canva
         sourceTop + part.Height() > from->Height())
         return false;
     const auto pictureWidth = std::size_t(draw.source->Width());
-    const int count = int(part.Width());
-    const auto drawnRow = [&](int y) {
-        return draw.mask + std::size_t(y - draw.y) * pictureWidth + std::size_t(part.Left - draw.x);
-    };
-    const auto underRow = [&](int y) { return from->Row(int(sourceTop + (y - part.Top))) + sourceLeft; };
+    const auto underWidth = std::size_t(from->Width());
+    const auto count = std::size_t(part.Width());
+    const Pixel* drawn = draw.mask + std::size_t(part.Top - draw.y) * pictureWidth + std::size_t(part.Left - draw.x);
+    const Pixel* under = from->Row(int(sourceTop)) + sourceLeft;
     if (target.writeThrough != nullptr) {
-        WriteRowsThrough(target, part,
-                         [&](Pixel* out, int y) { StreamKeyed(out, underRow(y), drawnRow(y), std::size_t(count)); });
+        // WriteRowsThrough asks for the part's rows in order, top to bottom.
+        WriteRowsThrough(target, part, [&](Pixel* out, int) {
+            StreamKeyed(out, under, drawn, count);
+            under += underWidth;
+            drawn += pictureWidth;
+        });
         return true;
     }
-    for (int y = part.Top; y < part.Bottom; ++y)
-        ComposeKeyedRow(target.At(part.Left, y), underRow(y), drawnRow(y), count);
+    Pixel* out = target.At(part.Left, part.Top);
+    for (int y = part.Top; y < part.Bottom; ++y, out += target.stride, under += underWidth, drawn += pictureWidth)
+        DrawKeyedRow(out, under, drawn, count);
     return true;
 }
 
@@ -387,10 +386,11 @@ void CanvasEngine::Perform(const CanvasOperation& operation, const PixelTarget& 
         for (int row = part.Top; row < part.Bottom; ++row) {
             Pixel* out = target.At(part.Left, row);
             if (mask == nullptr) {
-                CopyPixels(out, pixels.Data() + first(row), std::size_t(count));
+                // A picture drawn on its own canvas overlaps itself.
+                std::memmove(out, pixels.Data() + first(row), std::size_t(count) * sizeof(Pixel));
                 continue;
             }
-            DrawKeyedRow(out, mask + first(row), count);
+            DrawKeyedRow(out, out, mask + first(row), std::size_t(count));
         }
         break;
     }

@@ -84,6 +84,7 @@ void FormWindow::ShowIn(TWindowState state)
     case TWindowState::wsMinimized: showMinimized(); break;
     case TWindowState::wsMaximized: showMaximized(); break;
     }
+    geometryWatch_.MarkChanged();
 }
 
 void FormWindow::SwitchTo(TWindowState state)
@@ -95,6 +96,13 @@ void FormWindow::SwitchTo(TWindowState state)
     case TWindowState::wsMinimized: showMinimized(); break;
     case TWindowState::wsMaximized: showMaximized(); break;
     }
+    geometryWatch_.MarkChanged();
+}
+
+void FormWindow::Hide()
+{
+    hide();
+    geometryWatch_.MarkChanged();
 }
 
 void FormWindow::AttachMenu(TMainMenu* menu)
@@ -102,6 +110,7 @@ void FormWindow::AttachMenu(TMainMenu* menu)
     menuBar()->clear();
     if (menu != nullptr)
         ToolkitAccess::AttachMenu(*menu, *menuBar());
+    geometryWatch_.MarkChanged();
 }
 
 void FormWindow::LayOut()
@@ -110,6 +119,7 @@ void FormWindow::LayOut()
     if (layout() != nullptr)
         layout()->activate();
     SyncSurface();
+    geometryWatch_.MarkChanged();
 }
 
 void FormWindow::ShowCriticalBox(const std::string& title, const std::string& message)
@@ -147,8 +157,11 @@ QRect FormWindow::OuterGeometry() const
     // QWidget::frameGeometry() keeps the frame margins of the last move or resize. A window manager may
     // change the frame after that (openbox does when it maximizes), and the outer size would then stay
     // wrong until the next move or resize; the window handle follows every change of the frame.
-    const QWindow* handle = windowHandle();
-    return handle != nullptr ? handle->frameGeometry() : frameGeometry();
+    if (geometryWatch_.TakeChanged()) {
+        const QWindow* handle = windowHandle();
+        outerGeometry_ = handle != nullptr ? handle->frameGeometry() : frameGeometry();
+    }
+    return outerGeometry_;
 }
 
 void FormWindow::SetNormalBounds(int left, int top, int width, int height)
@@ -158,6 +171,7 @@ void FormWindow::SetNormalBounds(int left, int top, int width, int height)
         // The frame is not known before the window system has one; the first restore corrects it.
         move(normalBounds_.topLeft());
         resize(normalBounds_.size());
+        geometryWatch_.MarkChanged();
     }
 }
 
@@ -172,12 +186,21 @@ void FormWindow::ApplyNormalBoundsOnce()
     const QMargins frame = windowHandle()->frameMargins();
     move(normalBounds_.topLeft());
     resize(normalBounds_.width() - frame.left() - frame.right(), normalBounds_.height() - frame.top() - frame.bottom());
+    geometryWatch_.MarkChanged();
 }
 
 void FormWindow::RaiseResize()
 {
     SyncSurface();
     form_.Resize();
+}
+
+bool FormWindow::event(QEvent* event)
+{
+    // A move, a resize, a change of state or screen: every event the window gets, the toolkit's own
+    // included, may come with another geometry.
+    geometryWatch_.MarkChanged();
+    return QMainWindow::event(event);
 }
 
 void FormWindow::resizeEvent(QResizeEvent* event)

@@ -6,6 +6,7 @@
 #include "ClientView.h"
 #include "FormEvents.h"
 #include "FormPort.h"
+#include "GeometryWatch.h"
 #include "ToolkitConnection.h"
 #include "WindowCanvas.h"
 #include "WindowState.h"
@@ -32,7 +33,7 @@ public:
     // Puts a shown window in the state; a hidden one keeps it for when it shows.
     void SwitchTo(TWindowState state);
     bool Shown() const { return isVisible(); }
-    void Hide() { hide(); }
+    void Hide();
     // Shows the menu's items in the menu bar; nullptr leaves the bar empty.
     void AttachMenu(TMainMenu* menu);
     // Lays the window out now, so that the canvas has the client area's size before the window shows.
@@ -56,6 +57,7 @@ public:
     bool PaintsOnScreen() const { return view_->testAttribute(Qt::WA_PaintOnScreen); }
 
 protected:
+    bool event(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -72,9 +74,15 @@ private:
     void SyncSurface();
     // The canvas has its new size before OnResize draws.
     void RaiseResize();
+    // The outer geometry as the toolkit has it, read anew only after a change that may have moved it:
+    // the animation reads it twice a frame, and the toolkit's answer cost a twelfth of a small sprite's
+    // frame.
     QRect OuterGeometry() const;
     void ApplyNormalBoundsOnce();
 
+    // First: the window gets events while the members after it are made.
+    mutable GeometryWatch geometryWatch_;
+    mutable QRect outerGeometry_;
     FormEvents& form_;
     ClientView* view_;
     WindowCanvas canvas_;

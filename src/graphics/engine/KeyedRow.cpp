@@ -1,0 +1,73 @@
+// Keyed rows a vector at a time: 8 pixels with AVX2, 4 with SSE2, one by one elsewhere.
+#include "KeyedRow.h"
+
+#include "Keying.h"
+
+#if defined(__SSE2__)
+#include <immintrin.h>
+#endif
+
+namespace {
+
+void DrawKeyedPixels(Pixel* out, const Pixel* under, const Pixel* add, std::size_t count)
+{
+    for (std::size_t i = 0; i < count; ++i)
+        out[i] = KeyedOver(under[i], add[i]);
+}
+
+#if defined(__SSE2__)
+// A drawn pixel's sign spread over it masks the pixel under away.
+void DrawKeyedSse2(Pixel* out, const Pixel* under, const Pixel* add, std::size_t count)
+{
+    std::size_t i = 0;
+    for (; i + 4 <= count; i += 4) {
+        const __m128i u = _mm_loadu_si128(reinterpret_cast<const __m128i*>(under + i));
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(add + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_or_si128(a, _mm_andnot_si128(_mm_srai_epi32(a, 31), u)));
+    }
+    DrawKeyedPixels(out + i, under + i, add + i, count - i);
+}
+
+__attribute__((target("avx2"))) inline __m256i KeyedOverAvx2(__m256i under, __m256i add)
+{
+    return _mm256_or_si256(add, _mm256_andnot_si256(_mm256_srai_epi32(add, 31), under));
+}
+
+// The pixels after the last whole vector go in one vector too, its lanes past the row masked off: a
+// row's tail costs no loop of its own.
+__attribute__((target("avx2"))) void DrawKeyedAvx2(Pixel* out, const Pixel* under, const Pixel* add, std::size_t count)
+{
+    std::size_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const __m256i u = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(under + i));
+        const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(add + i));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), KeyedOverAvx2(u, a));
+    }
+    if (i == count)
+        return;
+    const __m256i lanes = _mm256_cmpgt_epi32(_mm256_set1_epi32(int(count - i)), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+    const __m256i u = _mm256_maskload_epi32(reinterpret_cast<const int*>(under + i), lanes);
+    const __m256i a = _mm256_maskload_epi32(reinterpret_cast<const int*>(add + i), lanes);
+    _mm256_maskstore_epi32(reinterpret_cast<int*>(out + i), lanes, KeyedOverAvx2(u, a));
+}
+
+using DrawKeyedFunction = void (*)(Pixel*, const Pixel*, const Pixel*, std::size_t);
+
+DrawKeyedFunction FastestDrawKeyed()
+{
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") ? DrawKeyedAvx2 : DrawKeyedSse2;
+}
+#endif
+
+} // namespace
+
+void DrawKeyedRow(Pixel* out, const Pixel* under, const Pixel* add, std::size_t count)
+{
+#if defined(__SSE2__)
+    static const DrawKeyedFunction draw = FastestDrawKeyed();
+    draw(out, under, add, count);
+#else
+    DrawKeyedPixels(out, under, add, count);
+#endif
+}
