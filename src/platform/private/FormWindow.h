@@ -75,7 +75,7 @@ private:
     // The canvas has its new size before OnResize draws.
     void RaiseResize();
     // The outer geometry as the toolkit has it, read anew only after a change that may have moved it:
-    // the animation reads it twice a frame, and the toolkit's answer cost a twelfth of a small sprite's
+    // the animation reads it twice a frame, and the toolkit's answer cost a thirteenth of a small sprite's
     // frame.
     QRect OuterGeometry() const;
     void ApplyNormalBoundsOnce();
