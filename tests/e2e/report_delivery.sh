@@ -128,10 +128,11 @@ python3 - "$folder/shared.json" "$first" "$second" <<'PY' || fail "a reader saw 
 import json, os, sys, time
 path, pids = sys.argv[1], sys.argv[2:]
 def running(pid):
+    # A process reaped between the open and the read makes the read fail with ESRCH.
     try:
         with open(f"/proc/{pid}/stat") as stat:
             return stat.read().split(") ")[1][0] != "Z"
-    except FileNotFoundError:
+    except (FileNotFoundError, ProcessLookupError):
         return False
 reads = 0
 while any(running(pid) for pid in pids):

@@ -2,6 +2,7 @@
 #include "KeyedRow.h"
 
 #include "Keying.h"
+#include "ProcessorChoice.h"
 
 #if defined(__SSE2__)
 #include <immintrin.h>
@@ -53,11 +54,8 @@ __attribute__((target("avx2"))) void DrawKeyedAvx2(Pixel* out, const Pixel* unde
 
 using DrawKeyedFunction = void (*)(Pixel*, const Pixel*, const Pixel*, std::size_t);
 
-DrawKeyedFunction FastestDrawKeyed()
-{
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2") ? DrawKeyedAvx2 : DrawKeyedSse2;
-}
+constinit ProcessorChoice<void, Pixel*, const Pixel*, const Pixel*, std::size_t> drawKeyed{
+    [] { return ProcessorHasAvx2() ? DrawKeyedFunction{DrawKeyedAvx2} : DrawKeyedFunction{DrawKeyedSse2}; }};
 #endif
 
 } // namespace
@@ -65,8 +63,7 @@ DrawKeyedFunction FastestDrawKeyed()
 void DrawKeyedRow(Pixel* out, const Pixel* under, const Pixel* add, std::size_t count)
 {
 #if defined(__SSE2__)
-    static const DrawKeyedFunction draw = FastestDrawKeyed();
-    draw(out, under, add, count);
+    drawKeyed(out, under, add, count);
 #else
     DrawKeyedPixels(out, under, add, count);
 #endif

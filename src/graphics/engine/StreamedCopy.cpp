@@ -3,6 +3,7 @@
 #include "StreamedCopy.h"
 
 #include "Keying.h"
+#include "ProcessorChoice.h"
 
 #include <cstdint>
 #include <cstring>
@@ -86,11 +87,10 @@ __attribute__((target("avx2"))) void StreamKeyedAvx2(Pixel* to, const Pixel* und
 using StreamFunction = void (*)(Pixel*, const Pixel*, std::size_t);
 using StreamKeyedFunction = void (*)(Pixel*, const Pixel*, const Pixel*, std::size_t);
 
-bool HasAvx2()
-{
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2");
-}
+constinit ProcessorChoice<void, Pixel*, const Pixel*, std::size_t> stream{
+    [] { return ProcessorHasAvx2() ? StreamFunction{StreamAvx2} : StreamFunction{StreamSse2}; }};
+constinit ProcessorChoice<void, Pixel*, const Pixel*, const Pixel*, std::size_t> streamKeyed{
+    [] { return ProcessorHasAvx2() ? StreamKeyedFunction{StreamKeyedAvx2} : StreamKeyedFunction{StreamKeyedSse2}; }};
 #endif
 
 } // namespace
@@ -98,7 +98,6 @@ bool HasAvx2()
 void StreamPixels(Pixel* to, const Pixel* from, std::size_t count)
 {
 #if defined(__SSE2__)
-    static const StreamFunction stream = HasAvx2() ? StreamAvx2 : StreamSse2;
     stream(to, from, count);
 #else
     std::memcpy(to, from, count * sizeof(Pixel));
@@ -108,8 +107,7 @@ void StreamPixels(Pixel* to, const Pixel* from, std::size_t count)
 void StreamKeyed(Pixel* to, const Pixel* under, const Pixel* add, std::size_t count)
 {
 #if defined(__SSE2__)
-    static const StreamKeyedFunction stream = HasAvx2() ? StreamKeyedAvx2 : StreamKeyedSse2;
-    stream(to, under, add, count);
+    streamKeyed(to, under, add, count);
 #else
     for (std::size_t i = 0; i < count; ++i)
         to[i] = KeyedOver(under[i], add[i]);
