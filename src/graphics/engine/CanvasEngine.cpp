@@ -103,11 +103,6 @@ void WriteRowsThrough(const PixelTarget& target, const TRect& part, WritePart wr
     through.written = true;
 }
 
-TRect Moved(const TRect& rect, int dx, int dy)
-{
-    return TRect{rect.Left + dx, rect.Top + dy, rect.Right + dx, rect.Bottom + dy};
-}
-
 CanvasOperation Moved(const CanvasOperation& operation, int dx, int dy)
 {
     CanvasOperation moved = operation;

@@ -17,11 +17,6 @@ void InsertInOrder(std::array<Value, N>& values, std::size_t& count, const Value
     values[at] = value;
 }
 
-TRect Moved(const TRect& rect, std::int32_t dx, std::int32_t dy)
-{
-    return TRect{rect.Left + dx, rect.Top + dy, rect.Right + dx, rect.Bottom + dy};
-}
-
 // Moves the area's cover along where the parts are its own moved alike.
 bool FollowMove(std::span<const TRect> parts, DrawnArea& area)
 {

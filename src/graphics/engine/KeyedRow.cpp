@@ -4,10 +4,6 @@
 #include "Keying.h"
 #include "ProcessorChoice.h"
 
-#if defined(__SSE2__)
-#include <immintrin.h>
-#endif
-
 namespace {
 
 void DrawKeyedPixels(Pixel* out, const Pixel* under, const Pixel* add, std::size_t count)
@@ -17,21 +13,15 @@ void DrawKeyedPixels(Pixel* out, const Pixel* under, const Pixel* add, std::size
 }
 
 #if defined(__SSE2__)
-// A drawn pixel's sign spread over it masks the pixel under away.
 void DrawKeyedSse2(Pixel* out, const Pixel* under, const Pixel* add, std::size_t count)
 {
     std::size_t i = 0;
     for (; i + 4 <= count; i += 4) {
         const __m128i u = _mm_loadu_si128(reinterpret_cast<const __m128i*>(under + i));
         const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(add + i));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_or_si128(a, _mm_andnot_si128(_mm_srai_epi32(a, 31), u)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), KeyedOver4(u, a));
     }
     DrawKeyedPixels(out + i, under + i, add + i, count - i);
-}
-
-__attribute__((target("avx2"))) inline __m256i KeyedOverAvx2(__m256i under, __m256i add)
-{
-    return _mm256_or_si256(add, _mm256_andnot_si256(_mm256_srai_epi32(add, 31), under));
 }
 
 // The pixels after the last whole vector go in one vector too, its lanes past the row masked off: a
@@ -42,14 +32,14 @@ __attribute__((target("avx2"))) void DrawKeyedAvx2(Pixel* out, const Pixel* unde
     for (; i + 8 <= count; i += 8) {
         const __m256i u = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(under + i));
         const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(add + i));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), KeyedOverAvx2(u, a));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), KeyedOver8(u, a));
     }
     if (i == count)
         return;
     const __m256i lanes = _mm256_cmpgt_epi32(_mm256_set1_epi32(int(count - i)), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
     const __m256i u = _mm256_maskload_epi32(reinterpret_cast<const int*>(under + i), lanes);
     const __m256i a = _mm256_maskload_epi32(reinterpret_cast<const int*>(add + i), lanes);
-    _mm256_maskstore_epi32(reinterpret_cast<int*>(out + i), lanes, KeyedOverAvx2(u, a));
+    _mm256_maskstore_epi32(reinterpret_cast<int*>(out + i), lanes, KeyedOver8(u, a));
 }
 
 using DrawKeyedFunction = void (*)(Pixel*, const Pixel*, const Pixel*, std::size_t);

@@ -55,7 +55,6 @@ void StreamKeyedEdge(Pixel* to, const Pixel* under, const Pixel* add, std::size_
         _mm_stream_si32(reinterpret_cast<int*>(to + i), int(KeyedOver(under[i], add[i])));
 }
 
-// KeyedOver a vector at a time: a drawn pixel's sign spread over it masks the pixel under away.
 void StreamKeyedSse2(Pixel* to, const Pixel* under, const Pixel* add, std::size_t count)
 {
     std::size_t i = 0;
@@ -64,8 +63,7 @@ void StreamKeyedSse2(Pixel* to, const Pixel* under, const Pixel* add, std::size_
     for (; i + 4 <= count; i += 4) {
         const __m128i u = _mm_loadu_si128(reinterpret_cast<const __m128i*>(under + i));
         const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(add + i));
-        _mm_stream_si128(reinterpret_cast<__m128i*>(to + i),
-                         _mm_or_si128(a, _mm_andnot_si128(_mm_srai_epi32(a, 31), u)));
+        _mm_stream_si128(reinterpret_cast<__m128i*>(to + i), KeyedOver4(u, a));
     }
     StreamKeyedEdge(to + i, under + i, add + i, count - i);
 }
@@ -78,8 +76,7 @@ __attribute__((target("avx2"))) void StreamKeyedAvx2(Pixel* to, const Pixel* und
     for (; i + 8 <= count; i += 8) {
         const __m256i u = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(under + i));
         const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(add + i));
-        _mm256_stream_si256(reinterpret_cast<__m256i*>(to + i),
-                            _mm256_or_si256(a, _mm256_andnot_si256(_mm256_srai_epi32(a, 31), u)));
+        _mm256_stream_si256(reinterpret_cast<__m256i*>(to + i), KeyedOver8(u, a));
     }
     StreamKeyedEdge(to + i, under + i, add + i, count - i);
 }

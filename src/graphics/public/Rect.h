@@ -28,6 +28,12 @@ constexpr TRect Intersect(const TRect& a, const TRect& b)
                  a.Right < b.Right ? a.Right : b.Right, a.Bottom < b.Bottom ? a.Bottom : b.Bottom};
 }
 
+// The rectangle moved by (dx, dy).
+constexpr TRect Moved(const TRect& rect, std::int32_t dx, std::int32_t dy)
+{
+    return TRect{rect.Left + dx, rect.Top + dy, rect.Right + dx, rect.Bottom + dy};
+}
+
 // The smallest rectangle holding both; an empty rectangle adds nothing.
 constexpr TRect Union(const TRect& a, const TRect& b)
 {
