@@ -75,6 +75,7 @@ public:
     void Show(const FrameRows& rows, const TRect& band, std::span<const TRect> parts) override
     {
         ++shows;
+        partsShown += int(parts.size());
         if (memory_ == Memory::Surface)
             return;
         for (const TRect& part : parts)
@@ -90,6 +91,8 @@ public:
     int rowsAtOnce = 5;
     std::size_t rowGap = 0;
     int shows = 0;
+    // Parts shown in all: one for each show where every band of a box goes out whole.
+    int partsShown = 0;
 
 private:
     Memory memory_;
@@ -308,6 +311,132 @@ TEST_P(FrameOutputTest, AFrameSeesThePicturesAsTheyWereWhenItDrewThem)
     EXPECT_EQ(held.buffer->Width(), 3) << "the loaded picture, with nothing of before drawn over it";
 }
 
+// A sprite bouncing as the program moves it, partly beyond the backdrop, between disturbances at random
+// of what the window shows: fills, other pictures drawn or copied in place, part of the window repainted,
+// the backdrop drawn anew, drawn into or loaded anew, the sprite's keying switched. Fresh rows send a box whole where the
+// window shows the backdrop's pixels at its gaps, and its parts alone where anything else may show there.
+TEST_P(FrameOutputTest, ABoxSentWholeShowsWhatDrawingEachOperationAtOnceShows)
+{
+    constexpr int kWindowWidth = 44, kWindowHeight = 33, kSpriteWidth = 6, kSpriteHeight = 4;
+    const auto backdropColour = [](int x, int y) { return Shade(x * 6, y * 8, 40); };
+    auto backdrop = Picture("backdrop", 40, 30, backdropColour);
+    // Smaller than the backdrop, and as large as the window.
+    auto other = Picture("other", 30, 25, [](int x, int y) { return Shade(250, x * 8, y * 9); });
+    auto patch = Picture("patch", kWindowWidth, kWindowHeight, [](int x, int y) { return Shade(x * 5, 250, y * 7); });
+    auto sprite = Picture("sprite", kSpriteWidth, kSpriteHeight,
+                          [](int x, int y) { return (x + 2 * y) % 4 == 0 ? clBlue : Shade(9, 200, x * 30); });
+    auto buffer = Picture("buffer", kSpriteWidth, kSpriteHeight, [](int, int) { return clBlue; });
+    sprite->SetTransparentColor(clBlue);
+    sprite->SetTransparent(true);
+    const ScratchFolder folder("reloaded");
+    WriteFile("smaller.bmp", BmpBuilder::Rgb24(30, 25, [](int x, int y) { return Shade(y * 9, 70, x * 8); }).Build());
+    WriteFile("same.bmp", BmpBuilder::Rgb24(40, 30, backdropColour).Build());
+
+    PixelBuffer eagerGrid(kWindowWidth, kWindowHeight, K);
+    TCanvas eager(eagerGrid);
+    TestOutput output(GetParam(), kWindowWidth, kWindowHeight);
+    FrameCanvas frame(output.Kept(), output);
+    const auto onBoth = [&](const std::function<void(TCanvas&)>& draw) {
+        draw(eager);
+        draw(frame.Canvas());
+    };
+    onBoth([&](TCanvas& window) { window.Draw(0, 0, backdrop.get()); });
+    std::mt19937 random(20261220);
+    const auto at = [&](int most) { return int(random() % unsigned(most)); };
+    const TRect bufferRect = Rect(0, 0, kSpriteWidth, kSpriteHeight);
+    int x = 0, y = 0, dx = 1, dy = 1, whole = 0, inParts = 0;
+    for (int i = 0; i < 1500; ++i) {
+        // Mostly by the sprite, where the next boxes have their gaps.
+        const int left = at(2) == 0 ? at(kWindowWidth) : x + at(kSpriteWidth + 4) - 2;
+        const int top = at(2) == 0 ? at(kWindowHeight) : y + at(kSpriteHeight + 4) - 2;
+        const TRect some = Rect(left, top, left + 1 + at(3), top + 1 + at(2));
+        std::string disturbance;
+        switch (at(30)) {
+        case 0:
+            disturbance = "a fill";
+            onBoth([&](TCanvas& window) { window.Fill(some, Shade(1, 2, 3)); });
+            break;
+        case 1: {
+            disturbance = "another picture";
+            const bool atOrigin = at(3) == 0;
+            onBoth([&](TCanvas& window) { window.Draw(atOrigin ? 0 : some.Left - 4, atOrigin ? 0 : some.Top - 3, other.get()); });
+            break;
+        }
+        case 2: {
+            // As a repaint does: the background, then the backdrop, both clipped to the part.
+            disturbance = "a repaint";
+            const TRect inBackdrop = Intersect(some, Rect(0, 0, backdrop->Width(), backdrop->Height()));
+            eager.Fill(some, clBtnFace);
+            if (!inBackdrop.IsEmpty())
+                eager.CopyRect(inBackdrop, backdrop->Canvas(), inBackdrop);
+            frame.SetClip(std::span(&some, 1));
+            frame.Canvas().Fill(Rect(0, 0, kWindowWidth, kWindowHeight), clBtnFace);
+            frame.Canvas().Draw(0, 0, backdrop.get());
+            frame.ClearClip();
+            break;
+        }
+        case 3:
+            disturbance = "the backdrop drawn";
+            onBoth([&](TCanvas& window) { window.Draw(0, 0, backdrop.get()); });
+            break;
+        case 4:
+            disturbance = "a fill of the backdrop";
+            backdrop->Canvas()->Fill(some, Shade(200, 1, 1));
+            break;
+        case 5:
+            disturbance = "the backdrop loaded";
+            backdrop->LoadFromFile(at(2) == 0 ? "smaller.bmp" : "same.bmp");
+            break;
+        case 6:
+            disturbance = "the keying switched";
+            sprite->SetTransparent(!sprite->Transparent());
+            break;
+        case 7:
+            disturbance = "a copy in place from another picture";
+            onBoth([&](TCanvas& window) { window.CopyRect(some, patch->Canvas(), some); });
+            break;
+        case 8:
+            disturbance = "another picture drawn over all";
+            onBoth([&](TCanvas& window) { window.Draw(0, 0, patch.get()); });
+            break;
+        default:
+            break;
+        }
+        // The program's frame: bounce, move, the old place's uncovered row and column, the compose.
+        if (x + dx < 0 || x + dx + kSpriteWidth > kWindowWidth + 1)
+            dx = -dx;
+        if (y + dy < 0 || y + dy + kSpriteHeight > kWindowHeight + 1)
+            dy = -dy;
+        const TRect old = Rect(x, y, x + kSpriteWidth, y + kSpriteHeight);
+        x += dx;
+        y += dy;
+        const int rowY = dy > 0 ? old.Top : old.Bottom - 1, columnX = dx > 0 ? old.Left : old.Right - 1;
+        const std::array<TRect, 2> strips{Rect(old.Left, rowY, old.Right, rowY + 1),
+                                          Rect(columnX, dy > 0 ? old.Top + 1 : old.Top, columnX + 1,
+                                               dy > 0 ? old.Bottom : old.Bottom - 1)};
+        const int shows = output.shows, parts = output.partsShown;
+        onBoth([&](TCanvas& window) {
+            for (const TRect& strip : strips)
+                window.CopyRect(strip, backdrop->Canvas(), strip);
+        });
+        buffer->Canvas()->CopyRect(bufferRect, backdrop->Canvas(), Rect(x, y, x + kSpriteWidth, y + kSpriteHeight));
+        buffer->Canvas()->Draw(0, 0, sprite.get());
+        onBoth([&](TCanvas& window) { window.Draw(x, y, buffer.get()); });
+        if (at(3) != 0) {
+            output.rowsAtOnce = 1 + at(8);
+            output.rowGap = std::size_t(at(3));
+            frame.EndFrame();
+            ASSERT_EQ(output.shown, eagerGrid) << "frame " << i << " after " << disturbance;
+            if (output.shows > shows)
+                ++(output.partsShown - parts == output.shows - shows ? whole : inParts);
+        }
+    }
+    if (GetParam() == TestOutput::Memory::Shared) {
+        EXPECT_GT(whole, 300);
+        EXPECT_GT(inParts, 30);
+    }
+}
+
 // Where the frame's surface keeps the window's pixels, a copy from them reads them as the operations before
 // it left them: a fill the copy draws over entirely, and one below it, which the copy reads in a later
 // band of rows than it writes.
@@ -357,10 +486,17 @@ TEST_P(ProgramFrameTest, ShowsWhatDrawingEachStepAtOnceShows)
     output.rowsAtOnce = c.rowsAtOnce;
     output.rowGap = c.rowGap;
     FrameCanvas frame(output.Kept(), output);
-    for (TCanvas* window : {&eager, &frame.Canvas()})
+    // Where frame 11's box has its top-right corner, which no operation of that frame draws: not the
+    // backdrop's pixel, so that box cannot go out whole.
+    constexpr int kMarkedFrame = 11;
+    const TRect mark = Rect(kMarkedFrame - 1 + c.spriteWidth, kMarkedFrame - 1, kMarkedFrame + c.spriteWidth, kMarkedFrame);
+    for (TCanvas* window : {&eager, &frame.Canvas()}) {
         window->Draw(0, 0, backdrop.get());
+        window->Fill(mark, RGB(1, 2, 3));
+    }
     const TRect bufferRect = Rect(0, 0, c.spriteWidth, c.spriteHeight);
     for (int x = 0; x < 24; ++x) {
+        const int shows = output.shows, parts = output.partsShown;
         // Down and to the right: the old place's top row and left column are uncovered.
         const int y = x;
         const std::array<TRect, 2> strips{Rect(x - 1, y - 1, x - 1 + c.spriteWidth, y),
@@ -375,6 +511,11 @@ TEST_P(ProgramFrameTest, ShowsWhatDrawingEachStepAtOnceShows)
         }
         frame.EndFrame();
         ASSERT_EQ(output.shown, eagerGrid) << "frame " << x;
+        // From fresh rows the box's corners go out from the backdrop, which the window shows there, but
+        // for the marked one; a surface's rows show the parts drawn.
+        if (c.memory == TestOutput::Memory::Shared && x > 0) {
+            EXPECT_EQ(output.partsShown - parts == output.shows - shows, x != kMarkedFrame) << "frame " << x;
+        }
     }
 }
 

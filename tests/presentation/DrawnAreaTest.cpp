@@ -1,5 +1,5 @@
 // The cover of a frame's drawn parts, which clips the one put of their box: it shows every pixel a part
-// drew, once, and no other.
+// drew, once, and no other; and the box's gaps, the pixels no part drew.
 #include "DrawnArea.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +15,7 @@ struct Case {
     std::vector<TRect> parts;
     TRect box;
     bool wholeBox; // the parts fill their box, so the put needs no clip
+    int gapRects;  // the rectangles the box's pixels that no part draws take; -1: too many to keep
 };
 
 // How often each pixel of the box is covered by the rectangles.
@@ -60,9 +61,16 @@ void ExpectCover(const DrawnArea& area, const Case& c)
     for (int& times : drawn)
         times = times > 0 ? 1 : 0;
     EXPECT_EQ(area.covered, std::count(drawn.begin(), drawn.end(), 1));
+    EXPECT_EQ(area.gapsFit ? int(area.Gaps().size()) : -1, c.gapRects);
     if (c.wholeBox)
         return;
     EXPECT_EQ(Coverage(area.box, std::vector<TRect>(area.Cover().begin(), area.Cover().end())), drawn);
+    if (!area.gapsFit)
+        return;
+    // The gaps are the rest of the box: with the cover, every pixel once.
+    std::vector<TRect> coverAndGaps(area.Cover().begin(), area.Cover().end());
+    coverAndGaps.insert(coverAndGaps.end(), area.Gaps().begin(), area.Gaps().end());
+    EXPECT_EQ(Coverage(area.box, coverAndGaps), std::vector<int>(drawn.size(), 1));
 }
 
 class DrawnAreaTest : public testing::TestWithParam<Case> {};
@@ -85,15 +93,15 @@ TEST_P(DrawnAreaTest, CoversWhatThePartsDrawOnce)
 INSTANTIATE_TEST_SUITE_P(
     Table, DrawnAreaTest,
     testing::Values(
-        Case{"OnePart", {Rect(3, 4, 10, 8)}, Rect(3, 4, 10, 8), true},
+        Case{"OnePart", {Rect(3, 4, 10, 8)}, Rect(3, 4, 10, 8), true, 0},
         // A frame moving right and down: the old top row, the old left column, the sprite's new place.
-        Case{"StripsAndSpriteRightAndDown", {Rect(0, 0, 6, 1), Rect(0, 1, 1, 5), Rect(1, 1, 7, 6)}, Rect(0, 0, 7, 6), false},
-        Case{"StripsAndSpriteLeftAndUp", {Rect(5, 8, 11, 9), Rect(10, 4, 11, 8), Rect(4, 3, 10, 8)}, Rect(4, 3, 11, 9), false},
-        Case{"SpriteOverTheBackdrop", {Rect(0, 0, 20, 10), Rect(5, 5, 9, 9)}, Rect(0, 0, 20, 10), true},
-        Case{"SideBySideFillTheirBox", {Rect(0, 0, 4, 3), Rect(4, 0, 9, 3)}, Rect(0, 0, 9, 3), true},
-        Case{"ApartLeaveAGap", {Rect(0, 0, 4, 3), Rect(6, 1, 9, 5)}, Rect(0, 0, 9, 5), false},
-        Case{"OverlappingCrossShape", {Rect(2, 0, 4, 6), Rect(0, 2, 6, 4)}, Rect(0, 0, 6, 6), false},
-        Case{"EightAlongADiagonal", EightAlongADiagonal(), Rect(0, 0, 9, 9), false}),
+        Case{"StripsAndSpriteRightAndDown", {Rect(0, 0, 6, 1), Rect(0, 1, 1, 5), Rect(1, 1, 7, 6)}, Rect(0, 0, 7, 6), false, 2},
+        Case{"StripsAndSpriteLeftAndUp", {Rect(5, 8, 11, 9), Rect(10, 4, 11, 8), Rect(4, 3, 10, 8)}, Rect(4, 3, 11, 9), false, 2},
+        Case{"SpriteOverTheBackdrop", {Rect(0, 0, 20, 10), Rect(5, 5, 9, 9)}, Rect(0, 0, 20, 10), true, 0},
+        Case{"SideBySideFillTheirBox", {Rect(0, 0, 4, 3), Rect(4, 0, 9, 3)}, Rect(0, 0, 9, 3), true, 0},
+        Case{"ApartLeaveAGap", {Rect(0, 0, 4, 3), Rect(6, 1, 9, 5)}, Rect(0, 0, 9, 5), false, 3},
+        Case{"OverlappingCrossShape", {Rect(2, 0, 4, 6), Rect(0, 2, 6, 4)}, Rect(0, 0, 6, 6), false, 4},
+        Case{"EightAlongADiagonal", EightAlongADiagonal(), Rect(0, 0, 9, 9), false, -1}),
     [](const testing::TestParamInfo<Case>& row) { return row.param.name; });
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include "Exception.h"
 #include "KeyedRow.h"
+#include "ShownSource.h"
 #include "StreamedCopy.h"
 
 #include <algorithm>
@@ -181,6 +182,12 @@ void CanvasEngine::ReadersCarryOut(const PixelBuffer& pixels, const CanvasEngine
 
 void CanvasEngine::PixelsChanging(const PixelBuffer& pixels)
 {
+    KeyingChanging(pixels);
+    ShownSource::Changing(pixels);
+}
+
+void CanvasEngine::KeyingChanging(const PixelBuffer& pixels)
+{
     ReadersCarryOut(pixels, nullptr);
     if (CanvasEngine* owner = PendingOwnerOf(pixels))
         owner->CarryOutPending();
@@ -248,6 +255,7 @@ void CanvasEngine::Run(const CanvasOperation& operation)
         throw Exception(FailureText::KeyedDrawOnWindow);
     // Operations pending elsewhere that read these pixels must see them as they were.
     ReadersCarryOut(grid_, this);
+    ShownSource::Changing(grid_);
     const TRect area = ClipToBounds(OperationBox(operation), Bounds());
     if (area.IsEmpty())
         return;

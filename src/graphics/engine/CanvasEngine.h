@@ -36,9 +36,15 @@ public:
     void SetClip(std::span<const TRect> clip);
     void ClearClip() { clip_.clear(); }
 
-    // Before a picture's pixels or keying change otherwise than through its canvas: the canvases whose
-    // pending operations read them, and the picture's own, first carry out what they keep.
+    // Before a picture's pixels change otherwise than through its canvas: the canvases whose pending
+    // operations read them, and the picture's own, first carry out what they keep, and a window that
+    // shows them as its backdrop forgets it (ShownSource).
     static void PixelsChanging(const PixelBuffer& pixels);
+    // Before a picture's keying changes: what is pending for it is carried out, as for its pixels; the
+    // pixels themselves stay.
+    static void KeyingChanging(const PixelBuffer& pixels);
+    // True when a canvas keeps operations pending that change the pixels.
+    static bool ChangesPending(const PixelBuffer& pixels) { return PendingOwnerOf(pixels) != nullptr; }
 
     // Carries out the part of the operation (inside target.area and the canvas's bounds) into the
     // target; where the target writes through and the operation is a draw, the draw writes the target's

@@ -29,8 +29,43 @@ bool FollowMove(std::span<const TRect> parts, DrawnArea& area)
     area.box = Moved(area.box, dx, dy);
     for (TRect& rect : std::span(area.cover).first(area.coverCount))
         rect = Moved(rect, dx, dy);
+    for (TRect& gap : std::span(area.gaps).first(area.gapCount))
+        gap = Moved(gap, dx, dy);
     std::copy(parts.begin(), parts.end(), area.parts.begin());
     return true;
+}
+
+// The box's pixels that the cover leaves out, as rectangles, where they fit in the area's room for them.
+bool FindGaps(DrawnArea& area)
+{
+    area.gapCount = 0;
+    const auto add = [&](const TRect& gap) {
+        if (gap.IsEmpty())
+            return true;
+        if (area.gapCount == kMostGaps)
+            return false;
+        area.gaps[area.gapCount++] = gap;
+        return true;
+    };
+    const TRect& box = area.box;
+    const std::span<const TRect> cover = area.Cover();
+    // The cover's rectangles go band by band from the top, each band's from the left.
+    std::int32_t y = box.Top;
+    for (std::size_t i = 0; i < cover.size();) {
+        const std::int32_t top = cover[i].Top, bottom = cover[i].Bottom;
+        if (!add(TRect{box.Left, y, box.Right, top}))
+            return false;
+        std::int32_t x = box.Left;
+        for (; i < cover.size() && cover[i].Top == top; ++i) {
+            if (!add(TRect{x, top, cover[i].Left, bottom}))
+                return false;
+            x = cover[i].Right;
+        }
+        if (!add(TRect{x, top, box.Right, bottom}))
+            return false;
+        y = bottom;
+    }
+    return cover.empty() || add(TRect{box.Left, y, box.Right, box.Bottom});
 }
 
 } // namespace
@@ -78,4 +113,5 @@ void CoverOf(std::span<const TRect> parts, DrawnArea& area)
     }
     if (covered == area.box.Width() * area.box.Height())
         area.coverCount = 0;
+    area.gapsFit = FindGaps(area);
 }

@@ -13,6 +13,10 @@
 inline constexpr std::size_t kMostGatheredParts = 8;
 inline constexpr std::size_t kMostCoverRects = (2 * kMostGatheredParts - 1) * kMostGatheredParts;
 
+// The most rectangles of a box that no part draws for the box to go out whole: a moving sprite's two
+// corners, and a few more.
+inline constexpr std::size_t kMostGaps = 8;
+
 struct DrawnArea {
     TRect box;
     // Rectangles that cover what the parts cover, each point once; none when that is the whole box.
@@ -24,7 +28,13 @@ struct DrawnArea {
     std::array<TRect, kMostGatheredParts> parts{};
     std::size_t partCount = 0;
 
+    // The box's pixels that the cover leaves out, where they take at most kMostGaps rectangles.
+    std::array<TRect, kMostGaps> gaps{};
+    std::size_t gapCount = 0;
+    bool gapsFit = false;
+
     std::span<const TRect> Cover() const { return std::span(cover).first(coverCount); }
+    std::span<const TRect> Gaps() const { return std::span(gaps).first(gapCount); }
 };
 
 // The cover of at most kMostGatheredParts parts, none empty, made anew in area: a frame's cover is kept

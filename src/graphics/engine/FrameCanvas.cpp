@@ -12,6 +12,7 @@ bool FrameCanvas::KeepPending(const CanvasOperation& operation, const TRect& par
         KeepsPending();
         pending_.Add(operation, part);
     }
+    shown_.Note(operation, part, Bounds(), Grid());
     return true;
 }
 
@@ -26,5 +27,12 @@ void FrameCanvas::CarryOutPending()
     const std::span<const TRect> parts = pending_.Parts();
     pending_.Clear();
     Unregister();
-    composer_.Compose(operations, parts, output_);
+    // What the window shows is known only from frames it was shown.
+    try {
+        if (!composer_.Compose(operations, parts, output_, shown_))
+            shown_.Forget();
+    } catch (...) {
+        shown_.Forget();
+        throw;
+    }
 }

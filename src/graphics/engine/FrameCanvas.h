@@ -9,6 +9,7 @@
 #include "CanvasEngine.h"
 #include "FrameComposer.h"
 #include "PendingOperations.h"
+#include "ShownSource.h"
 
 class FrameCanvas final : public CanvasEngine {
 public:
@@ -33,5 +34,6 @@ private:
     FrameOutput& output_;
     PendingOperations pending_;
     FrameComposer composer_;
+    ShownSource shown_;
     TCanvas canvas_{*this};
 };

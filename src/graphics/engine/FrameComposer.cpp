@@ -35,60 +35,94 @@ void StreamBlock(Pixel* to, std::size_t stride, const Pixel* block, std::size_t 
         StreamPixels(to + std::size_t(row) * stride, block + std::size_t(row) * count, count);
 }
 
+// The gaps' pixels, where they lie in the target's area, copied from the backdrop's at the same place.
+void CopyGaps(const PixelBuffer& from, std::span<const TRect> gaps, const PixelTarget& target)
+{
+    for (const TRect& gap : gaps) {
+        const TRect part = Intersect(gap, target.area);
+        for (int y = part.Top; y < part.Bottom; ++y)
+            std::copy_n(from.Row(y) + part.Left, part.Width(), target.At(part.Left, y));
+    }
+}
+
 } // namespace
 
 // Made once, with the window: a frame allocates nothing.
 FrameComposer::FrameComposer() : block_(kBlockPixels) {}
 
-void FrameComposer::Compose(std::span<const CanvasOperation> operations, std::span<const TRect> parts,
-                            FrameOutput& output)
+bool FrameComposer::Compose(std::span<const CanvasOperation> operations, std::span<const TRect> parts,
+                            FrameOutput& output, const ShownSource& shown)
 {
     CoverOf(parts, area_);
     // A frame's strips and sprite fill their box but for two corner pixels: one box. Parts far apart
     // would make the rows carry mostly nothing: a box for each.
     if (2 * area_.covered < area_.box.Width() * area_.box.Height()) {
         for (const TRect& rect : area_.Cover())
-            ComposeBox(operations, parts, rect, {}, output);
-        return;
+            if (!ComposeBox(operations, parts, rect, {}, nullptr, output))
+                return false;
+        return true;
     }
-    ComposeBox(operations, parts, area_.box, area_.Cover(), output);
+    return ComposeBox(operations, parts, area_.box, area_.Cover(), GapsShownFrom(shown, output.Area()), output);
 }
 
-void FrameComposer::ComposeBox(std::span<const CanvasOperation> operations, std::span<const TRect> parts,
-                               const TRect& box, std::span<const TRect> cover, FrameOutput& output)
+const PixelBuffer* FrameComposer::GapsShownFrom(const ShownSource& shown, const TRect& bounds) const
+{
+    const PixelBuffer* from = shown.Source();
+    if (from == nullptr || area_.coverCount == 0 || !area_.gapsFit || CanvasEngine::ChangesPending(*from))
+        return nullptr;
+    const std::span<const TRect> gaps = area_.Gaps();
+    return std::all_of(gaps.begin(), gaps.end(), [&](const TRect& gap) { return shown.Shows(gap, bounds); }) ? from
+                                                                                                              : nullptr;
+}
+
+bool FrameComposer::ComposeBox(std::span<const CanvasOperation> operations, std::span<const TRect> parts,
+                               const TRect& box, std::span<const TRect> cover, const PixelBuffer* gapsFrom,
+                               FrameOutput& output)
 {
     for (int top = box.Top; top < box.Bottom;) {
         const FrameRows rows = output.Rows(TRect{box.Left, top, box.Right, box.Bottom});
         if (rows.first == nullptr)
-            return;
+            return false;
         const TRect band{box.Left, top, box.Right, top + rows.count};
         top = band.Bottom;
-        // The output shows these alone, never the rows' pixels that no operation wrote.
+        // Rows that keep the window's pixels hold the gaps' already.
+        const PixelBuffer* const bandGapsFrom = rows.keepsPixels ? nullptr : gapsFrom;
+        // The output shows these alone, never the rows' pixels that nothing wrote.
         std::size_t shownCount = 0;
-        for (const TRect& rect : cover) {
-            const TRect part = Intersect(rect, band);
-            if (!part.IsEmpty())
-                shown_[shownCount++] = part;
-        }
-        if (cover.empty())
+        if (bandGapsFrom == nullptr)
+            for (const TRect& rect : cover) {
+                const TRect part = Intersect(rect, band);
+                if (!part.IsEmpty())
+                    shown_[shownCount++] = part;
+            }
+        if (cover.empty() || bandGapsFrom != nullptr)
             shown_[shownCount++] = band;
         if (shownCount == 0)
             continue;
-        DrawBand(operations, parts, rows, band);
+        DrawBand(operations, parts, rows, band, bandGapsFrom);
         output.Show(rows, band, std::span(shown_).first(shownCount));
     }
+    return true;
 }
 
 void FrameComposer::DrawBand(std::span<const CanvasOperation> operations, std::span<const TRect> parts,
-                             const FrameRows& rows, const TRect& band)
+                             const FrameRows& rows, const TRect& band, const PixelBuffer* gapsFrom)
 {
     const auto width = std::size_t(band.Width());
     const auto rowsAt = [&](int y) { return rows.first + std::size_t(y - band.Top) * rows.stride; };
+    // No operation draws the gaps: drawn first, they are there for the last operation to write on with
+    // its own pixels.
+    const auto drawGaps = [&](const PixelTarget& target) {
+        if (gapsFrom != nullptr)
+            CopyGaps(*gapsFrom, area_.Gaps(), target);
+    };
     const std::size_t blockRows = block_.size() / width;
     if (rows.keepsPixels || blockRows == 0) {
         for (int first = band.Top; first < band.Bottom; first += CanvasEngine::kRowsTogether) {
             const TRect some{band.Left, first, band.Right, std::min(first + CanvasEngine::kRowsTogether, band.Bottom)};
-            CanvasEngine::PerformInOrder(operations, parts, PixelTarget{rowsAt(first), rows.stride, some}, some, 0, 0);
+            const PixelTarget target{rowsAt(first), rows.stride, some};
+            drawGaps(target);
+            CanvasEngine::PerformInOrder(operations, parts, target, some, 0, 0);
         }
         return;
     }
@@ -96,7 +130,9 @@ void FrameComposer::DrawBand(std::span<const CanvasOperation> operations, std::s
         const TRect some{band.Left, first, band.Right, std::min(first + int(blockRows), band.Bottom)};
         WriteThrough through{rowsAt(first), rows.stride};
         WriteThrough* const byLast = width >= kLeastWriteThroughWidth ? &through : nullptr;
-        CanvasEngine::PerformInOrder(operations, parts, PixelTarget{block_.data(), width, some, byLast}, some, 0, 0);
+        const PixelTarget target{block_.data(), width, some, byLast};
+        drawGaps(target);
+        CanvasEngine::PerformInOrder(operations, parts, target, some, 0, 0);
         if (!through.written)
             StreamBlock(through.first, rows.stride, block_.data(), width, int(some.Height()));
     }

@@ -10,6 +10,7 @@
 
 #include "CanvasOperation.h"
 #include "DrawnArea.h"
+#include "ShownSource.h"
 
 #include <array>
 #include <cstddef>
@@ -46,18 +47,24 @@ public:
     FrameComposer();
 
     // Draws the operations, each within its part, into rows of the output, and has the output show what
-    // they drew and nothing else. Allocates nothing.
-    void Compose(std::span<const CanvasOperation> operations, std::span<const TRect> parts, FrameOutput& output);
+    // they drew; of the rest of their box only pixels that the window shows as they are in its backdrop
+    // (shown), sent from the backdrop. False where the output handed out no rows for part of the box.
+    // Allocates nothing.
+    bool Compose(std::span<const CanvasOperation> operations, std::span<const TRect> parts, FrameOutput& output,
+                 const ShownSource& shown);
 
 private:
     // The box's rows band by band as the output hands them out; a band's parts of the cover (none: all of
-    // the band) are shown.
-    void ComposeBox(std::span<const CanvasOperation> operations, std::span<const TRect> parts, const TRect& box,
-                    std::span<const TRect> cover, FrameOutput& output);
+    // the band) are shown, or, where gapsFrom is given, the whole band with the gaps drawn from it.
+    bool ComposeBox(std::span<const CanvasOperation> operations, std::span<const TRect> parts, const TRect& box,
+                    std::span<const TRect> cover, const PixelBuffer* gapsFrom, FrameOutput& output);
     // The band's pixels into its rows: a block at a time in cache, written on with streaming stores; in
     // place where the rows keep the window's pixels or are too wide for the block.
     void DrawBand(std::span<const CanvasOperation> operations, std::span<const TRect> parts, const FrameRows& rows,
-                  const TRect& band);
+                  const TRect& band, const PixelBuffer* gapsFrom);
+    // The backdrop that the box's gaps are drawn from, or nullptr where the window may show anything
+    // else in one of them.
+    const PixelBuffer* GapsShownFrom(const ShownSource& shown, const TRect& bounds) const;
 
     DrawnArea area_;
     // The cover's rectangles in one band.

@@ -155,7 +155,7 @@ void TBitmap::LoadFromFile(const std::string& fileName)
 void TBitmap::ChangeKeying(bool transparent, std::optional<TColor> color)
 {
     const bool keyed = transparent && color.has_value();
-    CanvasEngine::PixelsChanging(pixels_);
+    CanvasEngine::KeyingChanging(pixels_);
     if (!keyed)
         mask_ = std::vector<Pixel>{};
     else if (!Keyed() || *color != *transparentColor_) {

@@ -1,0 +1,137 @@
+// Which of a window's pixels show its backdrop's, kept from the operations that drew them.
+#include "ShownSource.h"
+
+#include <algorithm>
+#include <span>
+
+namespace {
+
+bool Contains(const TRect& outer, const TRect& inner)
+{
+    return outer.Left <= inner.Left && outer.Top <= inner.Top && outer.Right >= inner.Right &&
+           outer.Bottom >= inner.Bottom;
+}
+
+// The picture whose pixels the operation puts at their own coordinates, unchanged: an opaque draw at the
+// origin, or a copy to the rectangle it reads; nullptr for any other.
+const PixelBuffer* DrawnInPlace(const CanvasOperation& operation)
+{
+    switch (operation.kind) {
+    case CanvasOperation::Kind::Draw:
+        return operation.mask == nullptr && operation.x == 0 && operation.y == 0 ? operation.source : nullptr;
+    case CanvasOperation::Kind::Copy:
+        return operation.area == operation.sourceRect && !operation.area.IsEmpty() ? operation.source : nullptr;
+    case CanvasOperation::Kind::Fill:
+        return nullptr;
+    }
+    return nullptr;
+}
+
+// What is left of rect once part is drawn over, where that is a rectangle; else rect.
+TRect Uncovered(const TRect& rect, const TRect& part)
+{
+    if (Intersect(rect, part).IsEmpty())
+        return rect;
+    TRect left = rect;
+    if (part.Left <= rect.Left && part.Right >= rect.Right) {
+        if (part.Top <= rect.Top)
+            left.Top = std::min(part.Bottom, rect.Bottom);
+        else if (part.Bottom >= rect.Bottom)
+            left.Bottom = part.Top;
+    } else if (part.Top <= rect.Top && part.Bottom >= rect.Bottom) {
+        if (part.Left <= rect.Left)
+            left.Left = std::min(part.Right, rect.Right);
+        else if (part.Right >= rect.Right)
+            left.Right = part.Left;
+    }
+    return left;
+}
+
+} // namespace
+
+void ShownSource::Note(const CanvasOperation& operation, const TRect& part, const TRect& bounds, const PixelBuffer& own)
+{
+    if (source_ != nullptr && bounds != bounds_)
+        Forget();
+    const PixelBuffer* inPlace = DrawnInPlace(operation);
+    if (inPlace == &own)
+        inPlace = nullptr;
+    if (inPlace != nullptr && inPlace == source_) {
+        Settle(part);
+        return;
+    }
+    // A picture drawn in place over all it can cover, and over all the source covers: what the window
+    // shows there is that picture's.
+    if (inPlace != nullptr && Contains(part, Intersect(bounds, TRect{0, 0, inPlace->Width(), inPlace->Height()})) &&
+        (source_ == nullptr || Contains(part, area_))) {
+        ShowWhole(*inPlace, bounds);
+        return;
+    }
+    if (source_ != nullptr)
+        Unsettle(part);
+}
+
+bool ShownSource::Shows(const TRect& rect, const TRect& bounds) const
+{
+    if (source_ == nullptr || bounds != bounds_ || !Contains(area_, rect))
+        return false;
+    const auto unsettled = std::span(unsettled_).first(unsettledCount_);
+    return std::none_of(unsettled.begin(), unsettled.end(),
+                        [&](const TRect& other) { return !Intersect(other, rect).IsEmpty(); });
+}
+
+void ShownSource::Forget()
+{
+    if (source_ == nullptr)
+        return;
+    source_ = nullptr;
+    unsettledCount_ = 0;
+    const auto end = holding_.begin() + std::ptrdiff_t(holdingCount_);
+    const auto at = std::find(holding_.begin(), end, this);
+    if (at != end) {
+        std::copy(at + 1, end, at);
+        --holdingCount_;
+    }
+}
+
+void ShownSource::ShowWhole(const PixelBuffer& source, const TRect& bounds)
+{
+    if (source_ == nullptr) {
+        if (holdingCount_ == kMostHolding)
+            holding_[0]->Forget();
+        holding_[holdingCount_++] = this;
+    }
+    source_ = &source;
+    bounds_ = bounds;
+    area_ = Intersect(bounds, TRect{0, 0, source.Width(), source.Height()});
+    unsettledCount_ = 0;
+}
+
+void ShownSource::Settle(const TRect& part)
+{
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < unsettledCount_; ++i) {
+        const TRect left = Uncovered(unsettled_[i], part);
+        if (!left.IsEmpty())
+            unsettled_[kept++] = left;
+    }
+    unsettledCount_ = kept;
+}
+
+void ShownSource::Unsettle(const TRect& part)
+{
+    // A sprite's new place holds what is left of its old one: one rectangle from frame to frame.
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < unsettledCount_; ++i) {
+        if (Contains(unsettled_[i], part))
+            return;
+        if (!Contains(part, unsettled_[i]))
+            unsettled_[kept++] = unsettled_[i];
+    }
+    unsettledCount_ = kept;
+    if (unsettledCount_ == kMostUnsettled) {
+        unsettled_[kMostUnsettled - 1] = Union(unsettled_[kMostUnsettled - 1], part);
+        return;
+    }
+    unsettled_[unsettledCount_++] = part;
+}
