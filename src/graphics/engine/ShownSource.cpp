@@ -118,8 +118,12 @@ void ShownSource::Settle(const TRect& part)
     unsettledCount_ = kept;
 }
 
-void ShownSource::Unsettle(const TRect& part)
+void ShownSource::Unsettle(const TRect& drawn)
 {
+    // Beyond the source nothing is known anyway: a repaint's background there is no rectangle to keep.
+    const TRect part = Intersect(drawn, area_);
+    if (part.IsEmpty())
+        return;
     // A sprite's new place holds what is left of its old one: one rectangle from frame to frame.
     std::size_t kept = 0;
     for (std::size_t i = 0; i < unsettledCount_; ++i) {

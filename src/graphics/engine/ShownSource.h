@@ -46,7 +46,7 @@ private:
 
     void ShowWhole(const PixelBuffer& source, const TRect& bounds);
     void Settle(const TRect& part);
-    void Unsettle(const TRect& part);
+    void Unsettle(const TRect& drawn);
 
     const PixelBuffer* source_ = nullptr;
     TRect bounds_;
