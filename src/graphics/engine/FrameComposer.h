@@ -1,11 +1,12 @@
 // How a frame's operations reach the memory that shows them.
 //
 // The composer draws the box around what they drew into rows that the frame's output hands out (a
-// window's presenter), band by band, and has the output show the parts the operations drew.
+// window's presenter), band by band, and has the output show the parts the operations drew: or the
+// whole band, where the window shows its backdrop's own pixels at the rest (ShownSource).
 //
 //   FrameCanvas::EndFrame -> FrameComposer::Compose -> FrameOutput::Rows (memory for a band of the box)
 //                                                   -> CanvasEngine::PerformInOrder (the band's pixels)
-//                                                   -> FrameOutput::Show (the drawn parts of the band)
+//                                                   -> FrameOutput::Show (the drawn parts, or the band)
 #pragma once
 
 #include "CanvasOperation.h"
