@@ -159,9 +159,9 @@ const PixelBuffer& CanvasEngine::Pixels()
 
 CanvasEngine* CanvasEngine::PendingOwnerOf(const PixelBuffer& pixels)
 {
-    for (std::size_t i = 0; i < registeredCount_; ++i)
-        if (&registered_[i]->grid_ == &pixels)
-            return registered_[i];
+    for (CanvasEngine* engine : registered_.Items())
+        if (&engine->grid_ == &pixels)
+            return engine;
     return nullptr;
 }
 
@@ -170,13 +170,12 @@ void CanvasEngine::ReadersCarryOut(const PixelBuffer& pixels, const CanvasEngine
     // A carry-out may end other canvases' pending operations too, so the search starts again after each.
     for (bool found = true; found;) {
         found = false;
-        for (std::size_t i = 0; i < registeredCount_ && !found; ++i) {
-            CanvasEngine* reader = registered_[i];
+        for (CanvasEngine* reader : registered_.Items())
             if (reader != except && reader->PendingReads(pixels)) {
                 reader->CarryOutPending();
                 found = true;
+                break;
             }
-        }
     }
 }
 
@@ -226,27 +225,18 @@ bool CanvasEngine::DrawnThroughPending(const CanvasOperation& operation, const P
 
 bool CanvasEngine::Registered() const
 {
-    const auto end = registered_.begin() + std::ptrdiff_t(registeredCount_);
-    return std::find(registered_.begin(), end, this) != end;
+    return registered_.Holds(this);
 }
 
 void CanvasEngine::KeepsPending()
 {
-    if (Registered())
-        return;
-    if (registeredCount_ == kMostRegistered)
-        registered_[0]->CarryOutPending();
-    registered_[registeredCount_++] = this;
+    if (!Registered())
+        registered_.Add(this, [](CanvasEngine& oldest) { oldest.CarryOutPending(); });
 }
 
 void CanvasEngine::Unregister()
 {
-    const auto end = registered_.begin() + std::ptrdiff_t(registeredCount_);
-    const auto at = std::find(registered_.begin(), end, this);
-    if (at == end)
-        return;
-    std::copy(at + 1, end, at);
-    --registeredCount_;
+    registered_.Remove(this);
 }
 
 void CanvasEngine::Run(const CanvasOperation& operation)

@@ -11,6 +11,7 @@
 #pragma once
 
 #include "CanvasOperation.h"
+#include "FewPointers.h"
 
 #include <array>
 #include <cstddef>
@@ -107,9 +108,7 @@ private:
 
     // The canvases with pending operations: a window and the pictures it draws, so a handful at most; one
     // more has the longest registered one carry out what it keeps.
-    static constexpr std::size_t kMostRegistered = 4;
-    static inline std::array<CanvasEngine*, kMostRegistered> registered_{};
-    static inline std::size_t registeredCount_ = 0;
+    static inline FewPointers<CanvasEngine, 4> registered_;
 
     PixelBuffer& grid_;
     std::vector<TRect> clip_;

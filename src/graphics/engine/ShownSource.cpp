@@ -6,12 +6,6 @@
 
 namespace {
 
-bool Contains(const TRect& outer, const TRect& inner)
-{
-    return outer.Left <= inner.Left && outer.Top <= inner.Top && outer.Right >= inner.Right &&
-           outer.Bottom >= inner.Bottom;
-}
-
 // The picture whose pixels the operation puts at their own coordinates, unchanged: an opaque draw at the
 // origin, or a copy to the rectangle it reads; nullptr for any other.
 const PixelBuffer* DrawnInPlace(const CanvasOperation& operation)
@@ -86,21 +80,13 @@ void ShownSource::Forget()
         return;
     source_ = nullptr;
     unsettledCount_ = 0;
-    const auto end = holding_.begin() + std::ptrdiff_t(holdingCount_);
-    const auto at = std::find(holding_.begin(), end, this);
-    if (at != end) {
-        std::copy(at + 1, end, at);
-        --holdingCount_;
-    }
+    holding_.Remove(this);
 }
 
 void ShownSource::ShowWhole(const PixelBuffer& source, const TRect& bounds)
 {
-    if (source_ == nullptr) {
-        if (holdingCount_ == kMostHolding)
-            holding_[0]->Forget();
-        holding_[holdingCount_++] = this;
-    }
+    if (source_ == nullptr)
+        holding_.Add(this, [](ShownSource& oldest) { oldest.Forget(); });
     source_ = &source;
     bounds_ = bounds;
     area_ = Intersect(bounds, TRect{0, 0, source.Width(), source.Height()});

@@ -11,6 +11,7 @@
 #pragma once
 
 #include "CanvasOperation.h"
+#include "FewPointers.h"
 
 #include <array>
 #include <cstddef>
@@ -34,9 +35,11 @@ public:
     // operation on every canvas, so in line.
     static void Changing(const PixelBuffer& pixels)
     {
-        for (std::size_t i = holdingCount_; i > 0; --i)
-            if (holding_[i - 1]->source_ == &pixels)
-                holding_[i - 1]->Forget();
+        // From the newest: a forgotten one's removal moves only those after it.
+        const auto holding = holding_.Items();
+        for (std::size_t i = holding.size(); i > 0; --i)
+            if (ShownSource* shown = holding[i - 1]; shown->source_ == &pixels)
+                shown->Forget();
     }
 
 private:
@@ -56,7 +59,5 @@ private:
     std::size_t unsettledCount_ = 0;
 
     // The ones that have a source, so that a change of its pixels reaches them: a window or two.
-    static constexpr std::size_t kMostHolding = 4;
-    static inline std::array<ShownSource*, kMostHolding> holding_{};
-    static inline std::size_t holdingCount_ = 0;
+    static inline FewPointers<ShownSource, 4> holding_;
 };

@@ -28,6 +28,13 @@ constexpr TRect Intersect(const TRect& a, const TRect& b)
                  a.Right < b.Right ? a.Right : b.Right, a.Bottom < b.Bottom ? a.Bottom : b.Bottom};
 }
 
+// True when inner lies wholly inside outer.
+constexpr bool Contains(const TRect& outer, const TRect& inner)
+{
+    return outer.Left <= inner.Left && outer.Top <= inner.Top && outer.Right >= inner.Right &&
+           outer.Bottom >= inner.Bottom;
+}
+
 // The rectangle moved by (dx, dy).
 constexpr TRect Moved(const TRect& rect, std::int32_t dx, std::int32_t dy)
 {
