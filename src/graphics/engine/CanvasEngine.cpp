@@ -104,15 +104,6 @@ void WriteRowsThrough(const PixelTarget& target, const TRect& part, WritePart wr
     through.written = true;
 }
 
-CanvasOperation Moved(const CanvasOperation& operation, int dx, int dy)
-{
-    CanvasOperation moved = operation;
-    moved.area = Moved(operation.area, dx, dy);
-    moved.x = operation.x + dx;
-    moved.y = operation.y + dy;
-    return moved;
-}
-
 // The box an operation draws in before any clipping; empty for one that draws nothing.
 Box OperationBox(const CanvasOperation& operation)
 {
@@ -270,25 +261,24 @@ void CanvasEngine::Run(const CanvasOperation& operation)
 }
 
 void CanvasEngine::PerformInOrder(std::span<const CanvasOperation> operations, std::span<const TRect> parts,
-                                  const PixelTarget& target, const TRect& part, int dx, int dy)
+                                  const PixelTarget& target, const TRect& part)
 {
     PixelTarget kept = target;
     kept.writeThrough = nullptr;
     const std::size_t count = operations.size();
     for (std::size_t i = 0; i < count; ++i) {
-        const TRect inPart = Intersect(Moved(parts[i], dx, dy), part);
+        const TRect inPart = Intersect(parts[i], part);
         if (inPart.IsEmpty())
             continue;
         const bool nextOnSamePart = i + 1 < count && parts[i + 1] == parts[i];
         if (nextOnSamePart && operations[i + 1].Opaque())
             continue;
-        const CanvasOperation operation = Moved(operations[i], dx, dy);
         if (nextOnSamePart &&
-            PerformKeyedOverCopy(operation, Moved(operations[i + 1], dx, dy), i + 2 == count ? target : kept, inPart)) {
+            PerformKeyedOverCopy(operations[i], operations[i + 1], i + 2 == count ? target : kept, inPart)) {
             ++i;
             continue;
         }
-        Perform(operation, i + 1 == count ? target : kept, inPart);
+        Perform(operations[i], i + 1 == count ? target : kept, inPart);
     }
 }
 

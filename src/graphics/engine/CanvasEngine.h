@@ -51,12 +51,12 @@ public:
     // target; where the target writes through and the operation is a draw, the draw writes the target's
     // rows through.
     static void Perform(const CanvasOperation& operation, const PixelTarget& target, const TRect& part);
-    // Carries out the operations in order into the part of the target, each moved by (dx, dy) and within
-    // its own part. One drawn over entirely by the next is left out, and a keyed draw over a copy of the
-    // same part goes in one pass: each pixel is written once. Only the last one may write the target's
-    // rows through: the others' pixels are all in the target by then.
+    // Carries out the operations in order into the part of the target, each within its own part. One
+    // drawn over entirely by the next is left out, and a keyed draw over a copy of the same part goes in
+    // one pass: each pixel is written once. Only the last one may write the target's rows through: the
+    // others' pixels are all in the target by then.
     static void PerformInOrder(std::span<const CanvasOperation> operations, std::span<const TRect> parts,
-                               const PixelTarget& target, const TRect& part, int dx, int dy);
+                               const PixelTarget& target, const TRect& part);
 
     // Rows drawn together: a canvas that keeps operations for rows another operation reads draws them
     // just before they are read, while they are in this core's cache.

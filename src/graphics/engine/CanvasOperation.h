@@ -28,6 +28,13 @@ struct PixelTarget {
     {
         return first + std::size_t(y - area.Top) * stride + std::size_t(x - area.Left);
     }
+    // The same rows standing for the area moved by (dx, dy).
+    PixelTarget Moved(int dx, int dy) const
+    {
+        PixelTarget moved = *this;
+        moved.area = ::Moved(area, dx, dy);
+        return moved;
+    }
 };
 
 // One drawing operation as asked of a canvas, kept whole so that it can be carried out later, or into

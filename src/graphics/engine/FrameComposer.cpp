@@ -122,7 +122,7 @@ void FrameComposer::DrawBand(std::span<const CanvasOperation> operations, std::s
             const TRect some{band.Left, first, band.Right, std::min(first + CanvasEngine::kRowsTogether, band.Bottom)};
             const PixelTarget target{rowsAt(first), rows.stride, some};
             drawGaps(target);
-            CanvasEngine::PerformInOrder(operations, parts, target, some, 0, 0);
+            CanvasEngine::PerformInOrder(operations, parts, target, some);
         }
         return;
     }
@@ -132,7 +132,7 @@ void FrameComposer::DrawBand(std::span<const CanvasOperation> operations, std::s
         WriteThrough* const byLast = width >= kLeastWriteThroughWidth ? &through : nullptr;
         const PixelTarget target{block_.data(), width, some, byLast};
         drawGaps(target);
-        CanvasEngine::PerformInOrder(operations, parts, target, some, 0, 0);
+        CanvasEngine::PerformInOrder(operations, parts, target, some);
         if (!through.written)
             StreamBlock(through.first, rows.stride, block_.data(), width, int(some.Height()));
     }

@@ -81,7 +81,8 @@ bool BitmapCanvas::DrawPendingInto(const PixelTarget& target, const TRect& part,
 {
     if (!pendingMakeEveryPixel_)
         return false;
-    PerformInOrder(pending_.Operations(), pending_.Parts(), target, part, dx, dy);
+    // The operations stay in the picture's coordinates: the target and part move the other way instead.
+    PerformInOrder(pending_.Operations(), pending_.Parts(), target.Moved(-dx, -dy), Moved(part, -dx, -dy));
     return true;
 }
 
@@ -94,7 +95,7 @@ void BitmapCanvas::CarryOutRowsAbove(int bottom)
     for (int top = doneRows_; top < bottom; top += kRowsTogether) {
         const TRect band{0, top, owner_.Width(), std::min(top + kRowsTogether, bottom)};
         doneRows_ = band.Bottom;
-        PerformInOrder(pending_.Operations(), pending_.Parts(), GridTarget(), band, 0, 0);
+        PerformInOrder(pending_.Operations(), pending_.Parts(), GridTarget(), band);
     }
     if (doneRows_ < owner_.Height())
         return;
