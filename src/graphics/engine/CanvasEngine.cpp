@@ -240,22 +240,27 @@ void CanvasEngine::Run(const CanvasOperation& operation)
     const TRect area = ClipToBounds(OperationBox(operation), Bounds());
     if (area.IsEmpty())
         return;
-    const PixelTarget grid = GridTarget();
+    const auto drawIn = [&](const TRect& part) {
+        if (KeepPending(operation, part))
+            return;
+        const PixelTarget grid = GridTarget();
+        for (int top = part.Top; top < part.Bottom; top += kRowsTogether)
+            Perform(operation, grid, TRect{part.Left, top, part.Right, std::min(top + kRowsTogether, part.Bottom)});
+    };
+    // Unclipped, as every frame of the animation is: the whole area in one part.
+    if (clip_.empty()) {
+        drawIn(area);
+        Changed(area);
+        return;
+    }
     TRect touched;
-    const auto drawIn = [&](const TRect& clip) {
+    for (const TRect& clip : clip_) {
         const TRect part = Intersect(area, clip);
         if (part.IsEmpty())
-            return;
-        if (!KeepPending(operation, part))
-            for (int top = part.Top; top < part.Bottom; top += kRowsTogether)
-                Perform(operation, grid, TRect{part.Left, top, part.Right, std::min(top + kRowsTogether, part.Bottom)});
+            continue;
+        drawIn(part);
         touched = Union(touched, part);
-    };
-    if (clip_.empty())
-        drawIn(area);
-    else
-        for (const TRect& clip : clip_)
-            drawIn(clip);
+    }
     if (!touched.IsEmpty())
         Changed(touched);
 }
