@@ -214,20 +214,18 @@ bool CanvasEngine::DrawnThroughPending(const CanvasOperation& operation, const P
     return owner != nullptr && owner->DrawPendingInto(target, part, operation.x, operation.y);
 }
 
-bool CanvasEngine::Registered() const
+void CanvasEngine::Register()
 {
-    return registered_.Holds(this);
-}
-
-void CanvasEngine::KeepsPending()
-{
-    if (!Registered())
-        registered_.Add(this, [](CanvasEngine& oldest) { oldest.CarryOutPending(); });
+    registered_.Add(this, [](CanvasEngine& oldest) { oldest.CarryOutPending(); });
+    inRegistry_ = true;
 }
 
 void CanvasEngine::Unregister()
 {
+    if (!inRegistry_)
+        return;
     registered_.Remove(this);
+    inRegistry_ = false;
 }
 
 void CanvasEngine::Run(const CanvasOperation& operation)

@@ -87,9 +87,13 @@ protected:
     }
 
     // Registers the canvas as one that keeps operations pending, and Unregister when it keeps none.
-    void KeepsPending();
+    void KeepsPending()
+    {
+        if (!inRegistry_)
+            Register();
+    }
     void Unregister();
-    bool Registered() const;
+    bool Registered() const { return inRegistry_; }
     // The registered canvas whose grid the pixels are.
     static CanvasEngine* PendingOwnerOf(const PixelBuffer& pixels);
     // The canvas's own grid as a target.
@@ -105,6 +109,7 @@ private:
     static bool DrawnThroughPending(const CanvasOperation& operation, const PixelTarget& target, const TRect& part);
     // Every registered canvas but `except` whose pending operations read the pixels carries them out.
     static void ReadersCarryOut(const PixelBuffer& pixels, const CanvasEngine* except);
+    void Register();
 
     // The canvases with pending operations: a window and the pictures it draws, so a handful at most; one
     // more has the longest registered one carry out what it keeps.
@@ -112,4 +117,6 @@ private:
 
     PixelBuffer& grid_;
     std::vector<TRect> clip_;
+    // Whether registered_ holds the canvas, known without a search: asked before every operation it keeps.
+    bool inRegistry_ = false;
 };

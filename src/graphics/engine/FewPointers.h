@@ -12,7 +12,6 @@ template <typename Item, std::size_t N>
 class FewPointers {
 public:
     std::span<Item* const> Items() const { return std::span(items_).first(count_); }
-    bool Holds(const Item* item) const { return std::find(items_.begin(), End(), item) != End(); }
 
     // Appends the item. Where the room is full, the oldest is first asked to leave (leave(oldest)),
     // which removes it.
