@@ -7,6 +7,7 @@
 #include "StreamedCopy.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -162,7 +163,7 @@ void CanvasEngine::ReadersCarryOut(const PixelBuffer& pixels, const CanvasEngine
     for (bool found = true; found;) {
         found = false;
         for (CanvasEngine* reader : registered_.Items())
-            if (reader != except && reader->PendingReads(pixels)) {
+            if (reader != except && reader->pendingOperations_->Reads(pixels)) {
                 reader->CarryOutPending();
                 found = true;
                 break;
@@ -216,6 +217,7 @@ bool CanvasEngine::DrawnThroughPending(const CanvasOperation& operation, const P
 
 void CanvasEngine::Register()
 {
+    assert(pendingOperations_ != nullptr);
     registered_.Add(this, [](CanvasEngine& oldest) { oldest.CarryOutPending(); });
     inRegistry_ = true;
 }

@@ -12,6 +12,7 @@
 
 #include "CanvasOperation.h"
 #include "FewPointers.h"
+#include "PendingOperations.h"
 
 #include <array>
 #include <cstddef>
@@ -63,6 +64,10 @@ public:
     static constexpr int kRowsTogether = 16;
 
 protected:
+    // A canvas over the grid that keeps its pending operations in `pending`, where the engine looks itself
+    // whether they read the pixels an operation is about to change: asked before every operation.
+    CanvasEngine(PixelBuffer& grid, const PendingOperations& pending) : grid_(grid), pendingOperations_(&pending) {}
+
     // Called once after each operation with the bounding box of the pixels it wrote.
     virtual void Changed(const TRect& /*area*/) {}
     // The rectangle the canvas's coordinates cover: its grid's, unless its pixels live elsewhere.
@@ -72,8 +77,6 @@ protected:
     // Takes each clipped part of an operation that the canvas keeps pending and returns true; the part is
     // then not performed now. A canvas that keeps one registers (KeepsPending) until it has none.
     virtual bool KeepPending(const CanvasOperation& /*operation*/, const TRect& /*part*/) { return false; }
-    // True when a pending operation reads the pixels.
-    virtual bool PendingReads(const PixelBuffer& /*pixels*/) const { return false; }
     virtual void CarryOutPending() {}
     // Carries out what is pending for the grid's rows above bottom at least; a canvas that cannot carry
     // out part of its rows carries out all.
@@ -116,6 +119,8 @@ private:
     static inline FewPointers<CanvasEngine, 4> registered_;
 
     PixelBuffer& grid_;
+    // Where the canvas keeps its pending operations; none for one that performs every operation at once.
+    const PendingOperations* pendingOperations_ = nullptr;
     std::vector<TRect> clip_;
     // Whether registered_ holds the canvas, known without a search: asked before every operation it keeps.
     bool inRegistry_ = false;

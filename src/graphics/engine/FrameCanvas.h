@@ -15,7 +15,7 @@ class FrameCanvas final : public CanvasEngine {
 public:
     // grid: the pixels a copy from the canvas reads, and Pixels gives; the output's own where it keeps
     // them (a surface), else empty.
-    FrameCanvas(PixelBuffer& grid, FrameOutput& output) : CanvasEngine(grid), output_(output) {}
+    FrameCanvas(PixelBuffer& grid, FrameOutput& output) : CanvasEngine(grid, pending_), output_(output) {}
 
     TCanvas& Canvas() { return canvas_; }
     // The frame's operations go into the output's rows, and the output shows them.
@@ -27,7 +27,6 @@ protected:
     // keyed draw fails on every output alike, so that the window's canvas behaves the same everywhere.
     bool DrawsKeyed() const override { return false; }
     bool KeepPending(const CanvasOperation& operation, const TRect& part) override;
-    bool PendingReads(const PixelBuffer& pixels) const override { return pending_.Reads(pixels); }
     void CarryOutPending() override;
 
 private:

@@ -1,4 +1,4 @@
-// The kept operations and the test of whether one more fits them.
+// Keeping one more operation, where it fits.
 #include "PendingOperations.h"
 
 bool PendingOperations::Add(const CanvasOperation& operation, const TRect& part)
@@ -9,12 +9,4 @@ bool PendingOperations::Add(const CanvasOperation& operation, const TRect& part)
     parts_[count_] = part;
     ++count_;
     return true;
-}
-
-bool PendingOperations::Reads(const PixelBuffer& pixels) const
-{
-    for (const CanvasOperation& operation : Operations())
-        if (operation.source == &pixels)
-            return true;
-    return false;
 }

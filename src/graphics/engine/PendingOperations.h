@@ -17,8 +17,15 @@ public:
     // carried out first.
     bool Add(const CanvasOperation& operation, const TRect& part);
     bool Empty() const { return count_ == 0; }
-    // True when a kept operation reads the pixels: its copy's source or its picture's.
-    bool Reads(const PixelBuffer& pixels) const;
+    // True when a kept operation reads the pixels: its copy's source or its picture's. Asked before every
+    // operation, so in line.
+    bool Reads(const PixelBuffer& pixels) const
+    {
+        for (const CanvasOperation& operation : Operations())
+            if (operation.source == &pixels)
+                return true;
+        return false;
+    }
     // The kept operations in the order they came, and the part of each.
     std::span<const CanvasOperation> Operations() const { return std::span(operations_).first(count_); }
     std::span<const TRect> Parts() const { return std::span(parts_).first(count_); }

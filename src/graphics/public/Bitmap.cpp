@@ -18,14 +18,13 @@
 // draw of the buffer has them drawn where the buffer goes, as they would have drawn it.
 class BitmapCanvas final : public CanvasEngine {
 public:
-    explicit BitmapCanvas(TBitmap& owner) : CanvasEngine(owner.MutablePixels()), owner_(owner) {}
+    explicit BitmapCanvas(TBitmap& owner) : CanvasEngine(owner.MutablePixels(), pending_), owner_(owner) {}
 
     TCanvas& Canvas() { return canvas_; }
 
 protected:
     void Changed(const TRect&) override { owner_.PixelsChanged(); }
     bool KeepPending(const CanvasOperation& operation, const TRect& part) override;
-    bool PendingReads(const PixelBuffer& pixels) const override { return pending_.Reads(pixels); }
     void CarryOutPending() override { CarryOutRowsAbove(owner_.Height()); }
     void CarryOutRowsAbove(int bottom) override;
     bool DrawPendingInto(const PixelTarget& target, const TRect& part, int dx, int dy) const override;
