@@ -20,18 +20,6 @@ namespace {
 // shows there and a moving sprite leaves no trail.
 constexpr Pixel kOutsideSource = PixelOf(clBtnFace);
 
-// A rectangle in 64-bit coordinates, so that x + width never overflows before clipping.
-struct Box {
-    std::int64_t left, top, right, bottom;
-};
-
-TRect ClipToBounds(const Box& box, const TRect& bounds)
-{
-    const auto clamp = [](std::int64_t v, int low, int high) { return int(std::clamp<std::int64_t>(v, low, high)); };
-    return TRect{clamp(box.left, bounds.Left, bounds.Right), clamp(box.top, bounds.Top, bounds.Bottom),
-                 clamp(box.right, bounds.Left, bounds.Right), clamp(box.bottom, bounds.Top, bounds.Bottom)};
-}
-
 // Copies the part's rows from the source's rows from sy on, columns from sx on, clBtnFace outside the
 // source. Which columns lie inside the source is the same for every row: worked out once, and so are the
 // rows, so that a strip of the animation, a column of one-pixel rows, costs a load and a store a row.
@@ -105,22 +93,27 @@ void WriteRowsThrough(const PixelTarget& target, const TRect& part, WritePart wr
     through.written = true;
 }
 
-// The box an operation draws in before any clipping; empty for one that draws nothing.
-Box OperationBox(const CanvasOperation& operation)
+// The box an operation draws in before any clipping; empty for one that draws nothing. A draw's far
+// edges stop at the largest coordinate instead of overflowing: no canvas reaches beyond it.
+TRect OperationBox(const CanvasOperation& operation)
 {
     switch (operation.kind) {
     case CanvasOperation::Kind::Copy: {
         const TRect& dest = operation.area;
-        return Box{std::min<std::int64_t>(dest.Left, dest.Right), std::min<std::int64_t>(dest.Top, dest.Bottom),
-                   std::max<std::int64_t>(dest.Left, dest.Right), std::max<std::int64_t>(dest.Top, dest.Bottom)};
+        return TRect{std::min(dest.Left, dest.Right), std::min(dest.Top, dest.Bottom), std::max(dest.Left, dest.Right),
+                     std::max(dest.Top, dest.Bottom)};
     }
-    case CanvasOperation::Kind::Draw:
-        return Box{operation.x, operation.y, std::int64_t{operation.x} + operation.source->Width(),
-                   std::int64_t{operation.y} + operation.source->Height()};
+    case CanvasOperation::Kind::Draw: {
+        const auto farEdge = [](std::int32_t origin, int extent) {
+            return std::int32_t(std::min<std::int64_t>(std::int64_t{origin} + extent, INT32_MAX));
+        };
+        return TRect{operation.x, operation.y, farEdge(operation.x, operation.source->Width()),
+                     farEdge(operation.y, operation.source->Height())};
+    }
     case CanvasOperation::Kind::Fill:
         break;
     }
-    return Box{operation.area.Left, operation.area.Top, operation.area.Right, operation.area.Bottom};
+    return operation.area;
 }
 
 // Maps offset u of a destination extent onto a source extent of the given lengths (both positive).
@@ -237,7 +230,7 @@ void CanvasEngine::Run(const CanvasOperation& operation)
     // Operations pending elsewhere that read these pixels must see them as they were.
     ReadersCarryOut(grid_, this);
     ShownSource::Changing(grid_);
-    const TRect area = ClipToBounds(OperationBox(operation), Bounds());
+    const TRect area = Intersect(OperationBox(operation), Bounds());
     if (area.IsEmpty())
         return;
     const auto drawIn = [&](const TRect& part) {
