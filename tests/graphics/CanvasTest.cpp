@@ -160,6 +160,33 @@ TEST(Draw, KeyedRowsOfEveryWidthSkipOnlyTheKeyColour)
     }
 }
 
+// A keyed block's rows lie a picture's width apart in the picture and a grid's width apart in the target,
+// and a draw clipped at the left takes fewer pixels of each: at every width, each of three rows lands on
+// its own row, its first pixel cut off.
+TEST(Draw, KeyedBlocksOfEveryWidthKeepEachRowInPlace)
+{
+    constexpr int kRows = 3;
+    for (int width = 2; width <= 20; ++width) {
+        const auto colour = [](int x, int y) { return (x + y) % 3 == 1 ? B : (x + 2 * y) % 4 == 0 ? K : R; };
+        std::vector<Pixel> pixels;
+        for (int y = 0; y < kRows; ++y)
+            for (int x = 0; x < width; ++x)
+                pixels.push_back(colour(x, y));
+        auto picture = Picture("keyed-block", width, pixels);
+        picture->SetTransparentColor(clBlue);
+        picture->SetTransparent(true);
+        PixelBuffer targetGrid(width + 1, kRows + 2, G);
+        TCanvas target(targetGrid);
+        target.Draw(-1, 1, picture.get());
+        PixelBuffer expected(width + 1, kRows + 2, G);
+        for (int y = 0; y < kRows; ++y)
+            for (int x = 1; x < width; ++x)
+                if (colour(x, y) != B)
+                    expected.Set(x - 1, y + 1, colour(x, y));
+        EXPECT_EQ(AllPixels(targetGrid), AllPixels(expected)) << width << " pixels wide";
+    }
+}
+
 TEST(Draw, MissingOrEmptyPictureDrawsNothing)
 {
     PixelBuffer grid(2, 1, K);

@@ -310,9 +310,14 @@ bool CanvasEngine::PerformKeyedOverCopy(const CanvasOperation& copy, const Canva
         });
         return true;
     }
-    Pixel* out = target.At(part.Left, part.Top);
-    for (int y = part.Top; y < part.Bottom; ++y, out += target.stride, under += underWidth, drawn += pictureWidth)
-        DrawKeyedRow(out, under, drawn, count);
+    DrawKeyedRows({.out = target.At(part.Left, part.Top),
+                   .outStride = target.stride,
+                   .under = under,
+                   .underStride = underWidth,
+                   .add = drawn,
+                   .addStride = pictureWidth,
+                   .count = count,
+                   .rows = std::size_t(part.Height())});
     return true;
 }
 
@@ -364,15 +369,21 @@ void CanvasEngine::Perform(const CanvasOperation& operation, const PixelTarget& 
             });
             break;
         }
-        for (int row = part.Top; row < part.Bottom; ++row) {
-            Pixel* out = target.At(part.Left, row);
-            if (mask == nullptr) {
-                // A picture drawn on its own canvas overlaps itself.
-                std::memmove(out, pixels.Data() + first(row), std::size_t(count) * sizeof(Pixel));
-                continue;
-            }
-            DrawKeyedRow(out, out, mask + first(row), std::size_t(count));
+        if (mask != nullptr) {
+            Pixel* out = target.At(part.Left, part.Top);
+            DrawKeyedRows({.out = out,
+                           .outStride = target.stride,
+                           .under = out,
+                           .underStride = target.stride,
+                           .add = mask + first(part.Top),
+                           .addStride = std::size_t(pixels.Width()),
+                           .count = std::size_t(count),
+                           .rows = std::size_t(part.Height())});
+            break;
         }
+        // A picture drawn on its own canvas overlaps itself.
+        for (int row = part.Top; row < part.Bottom; ++row)
+            std::memmove(target.At(part.Left, row), pixels.Data() + first(row), std::size_t(count) * sizeof(Pixel));
         break;
     }
     case CanvasOperation::Kind::Fill:
