@@ -29,17 +29,23 @@ void CopyUnscaled(const PixelTarget& target, const TRect& part, const PixelBuffe
     const auto count = int(part.Width());
     const std::int64_t width = from != nullptr ? from->Width() : 0;
     const std::int64_t height = from != nullptr ? from->Height() : 0;
-    const std::int64_t insideBegin = std::clamp<std::int64_t>(sx, 0, width);
-    const std::int64_t insideEnd = std::clamp<std::int64_t>(sx + count, 0, width);
-    const auto before = int(std::clamp<std::int64_t>(insideBegin - sx, 0, count));
-    const auto inside = int(std::max<std::int64_t>(insideEnd - insideBegin, 0));
+    // The columns read inside the source, [insideBegin, insideBegin + inside), come after before others;
+    // the part's rows y with sy + (y - part.Top) inside the source are [rowsBegin, rowsEnd). All of the
+    // part, as for every copy of the animation, unless it reads beyond the source.
+    std::int64_t insideBegin = sx;
+    int before = 0, inside = count, rowsBegin = part.Top, rowsEnd = part.Bottom;
+    if (sx < 0 || sy < 0 || sx + count > width || sy + part.Height() > height) {
+        insideBegin = std::clamp<std::int64_t>(sx, 0, width);
+        const std::int64_t insideEnd = std::clamp<std::int64_t>(sx + count, 0, width);
+        before = int(std::clamp<std::int64_t>(insideBegin - sx, 0, count));
+        inside = int(std::max<std::int64_t>(insideEnd - insideBegin, 0));
+        const auto rowAt = [&](std::int64_t sourceRow) {
+            return int(std::clamp<std::int64_t>(part.Top + (sourceRow - sy), part.Top, part.Bottom));
+        };
+        rowsBegin = inside > 0 ? rowAt(0) : part.Bottom;
+        rowsEnd = inside > 0 ? rowAt(height) : part.Bottom;
+    }
     const int after = count - before - inside;
-    // The part's rows y with sy + (y - part.Top) inside the source: [rowsBegin, rowsEnd).
-    const auto rowAt = [&](std::int64_t sourceRow) {
-        return int(std::clamp<std::int64_t>(part.Top + (sourceRow - sy), part.Top, part.Bottom));
-    };
-    const int rowsBegin = inside > 0 ? rowAt(0) : part.Bottom;
-    const int rowsEnd = inside > 0 ? rowAt(height) : part.Bottom;
     const auto fillRows = [&](int first, int end) {
         for (int y = first; y < end; ++y)
             std::fill_n(target.At(part.Left, y), count, kOutsideSource);
