@@ -70,9 +70,7 @@ const PixelBuffer* FrameComposer::GapsShownFrom(const ShownSource& shown, const 
     const PixelBuffer* from = shown.Source();
     if (from == nullptr || area_.coverCount == 0 || !area_.gapsFit || CanvasEngine::ChangesPending(*from))
         return nullptr;
-    const std::span<const TRect> gaps = area_.Gaps();
-    return std::all_of(gaps.begin(), gaps.end(), [&](const TRect& gap) { return shown.Shows(gap, bounds); }) ? from
-                                                                                                              : nullptr;
+    return shown.Shows(area_.Gaps(), bounds) ? from : nullptr;
 }
 
 bool FrameComposer::ComposeBox(std::span<const CanvasOperation> operations, std::span<const TRect> parts,

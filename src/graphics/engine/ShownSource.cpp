@@ -2,7 +2,6 @@
 #include "ShownSource.h"
 
 #include <algorithm>
-#include <span>
 
 namespace {
 
@@ -65,13 +64,16 @@ void ShownSource::Note(const CanvasOperation& operation, const TRect& part, cons
         Unsettle(part);
 }
 
-bool ShownSource::Shows(const TRect& rect, const TRect& bounds) const
+bool ShownSource::Shows(std::span<const TRect> rects, const TRect& bounds) const
 {
-    if (source_ == nullptr || bounds != bounds_ || !Contains(area_, rect))
+    if (source_ == nullptr || bounds != bounds_)
         return false;
     const auto unsettled = std::span(unsettled_).first(unsettledCount_);
-    return std::none_of(unsettled.begin(), unsettled.end(),
-                        [&](const TRect& other) { return !Intersect(other, rect).IsEmpty(); });
+    return std::all_of(rects.begin(), rects.end(), [&](const TRect& rect) {
+        return Contains(area_, rect) && std::none_of(unsettled.begin(), unsettled.end(), [&](const TRect& other) {
+                   return !Intersect(other, rect).IsEmpty();
+               });
+    });
 }
 
 void ShownSource::Forget()

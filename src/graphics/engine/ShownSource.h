@@ -15,6 +15,7 @@
 
 #include <array>
 #include <cstddef>
+#include <span>
 
 class ShownSource {
 public:
@@ -27,8 +28,8 @@ public:
     void Note(const CanvasOperation& operation, const TRect& part, const TRect& bounds, const PixelBuffer& own);
     // The picture the window shows, or nullptr.
     const PixelBuffer* Source() const { return source_; }
-    // True when every pixel of rect shows the source's pixel at the same place.
-    bool Shows(const TRect& rect, const TRect& bounds) const;
+    // True when every pixel of the rectangles shows the source's pixel at the same place.
+    bool Shows(std::span<const TRect> rects, const TRect& bounds) const;
     void Forget();
 
     // The pixels are about to change: wherever they are the source, it is forgotten. Asked before every
