@@ -20,24 +20,23 @@ const PixelBuffer* DrawnInPlace(const CanvasOperation& operation)
     return nullptr;
 }
 
-// What is left of rect once part is drawn over, where that is a rectangle; else rect.
-TRect Uncovered(const TRect& rect, const TRect& part)
+// Takes part off rect where what is left of rect is a rectangle; else leaves rect as it is. In place,
+// field by field: built anew and returned, the rectangle went through vector registers and back.
+void Uncover(TRect& rect, const TRect& part)
 {
     if (Intersect(rect, part).IsEmpty())
-        return rect;
-    TRect left = rect;
+        return;
     if (part.Left <= rect.Left && part.Right >= rect.Right) {
         if (part.Top <= rect.Top)
-            left.Top = std::min(part.Bottom, rect.Bottom);
+            rect.Top = std::min(part.Bottom, rect.Bottom);
         else if (part.Bottom >= rect.Bottom)
-            left.Bottom = part.Top;
+            rect.Bottom = part.Top;
     } else if (part.Top <= rect.Top && part.Bottom >= rect.Bottom) {
         if (part.Left <= rect.Left)
-            left.Left = std::min(part.Right, rect.Right);
+            rect.Left = std::min(part.Right, rect.Right);
         else if (part.Right >= rect.Right)
-            left.Right = part.Left;
+            rect.Right = part.Left;
     }
-    return left;
 }
 
 } // namespace
@@ -99,9 +98,9 @@ void ShownSource::Settle(const TRect& part)
 {
     std::size_t kept = 0;
     for (std::size_t i = 0; i < unsettledCount_; ++i) {
-        const TRect left = Uncovered(unsettled_[i], part);
-        if (!left.IsEmpty())
-            unsettled_[kept++] = left;
+        Uncover(unsettled_[i], part);
+        if (!unsettled_[i].IsEmpty())
+            unsettled_[kept++] = unsettled_[i];
     }
     unsettledCount_ = kept;
 }
