@@ -14,8 +14,16 @@
 class PendingOperations {
 public:
     // Keeps the operation's part; false, keeping nothing, when no room is left: the kept ones must be
-    // carried out first.
-    bool Add(const CanvasOperation& operation, const TRect& part);
+    // carried out first. Asked for every operation kept, so in line.
+    bool Add(const CanvasOperation& operation, const TRect& part)
+    {
+        if (count_ == operations_.size())
+            return false;
+        operations_[count_] = operation;
+        parts_[count_] = part;
+        ++count_;
+        return true;
+    }
     bool Empty() const { return count_ == 0; }
     // True when a kept operation reads the pixels: its copy's source or its picture's. Asked before every
     // operation, so in line.
