@@ -387,9 +387,11 @@ void CanvasEngine::Perform(const CanvasOperation& operation, const PixelTarget& 
                            .rows = std::size_t(part.Height())});
             break;
         }
-        // A picture drawn on its own canvas overlaps itself.
-        for (int row = part.Top; row < part.Bottom; ++row)
-            std::memmove(target.At(part.Left, row), pixels.Data() + first(row), std::size_t(count) * sizeof(Pixel));
+        // Each row is stepped to, not worked out anew. A picture drawn on its own canvas overlaps itself.
+        Pixel* out = target.At(part.Left, part.Top);
+        const Pixel* in = pixels.Data() + first(part.Top);
+        for (int row = part.Top; row < part.Bottom; ++row, out += target.stride, in += pixels.Width())
+            std::memmove(out, in, std::size_t(count) * sizeof(Pixel));
         break;
     }
     case CanvasOperation::Kind::Fill:
