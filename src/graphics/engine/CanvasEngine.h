@@ -14,7 +14,6 @@
 #include "FewPointers.h"
 #include "PendingOperations.h"
 
-#include <array>
 #include <cstddef>
 #include <span>
 #include <vector>

@@ -34,7 +34,6 @@ public:
     }
 
 private:
-    auto End() const { return items_.begin() + std::ptrdiff_t(count_); }
     auto End() { return items_.begin() + std::ptrdiff_t(count_); }
 
     std::array<Item*, N> items_{};
