@@ -200,6 +200,9 @@ void LimitProgram::ShowScenery(const TRect& area) const
         return;
     scenery_->Put(window_.Id(), window_.Gc(), part.Left, part.Top, part.Left, part.Top + options_.menuBar,
                   int(part.Width()), int(part.Height()), false);
+    // The frames go on a connection of their own, which could overtake the scenery and have it drawn over
+    // them.
+    XSync(display_, False);
 }
 
 void LimitProgram::CoverSweep()

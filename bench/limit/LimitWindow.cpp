@@ -54,6 +54,8 @@ void LimitWindow::SetTitle(std::string_view title) const
     const auto* bytes = reinterpret_cast<const unsigned char*>(title.data());
     XChangeProperty(display_, window_, XA_WM_NAME, XA_STRING, 8, PropModeReplace, bytes, int(title.size()));
     XChangeProperty(display_, window_, netWmName_, utf8String_, 8, PropModeReplace, bytes, int(title.size()));
+    // The frames go on a connection of their own: nothing else sends this one's requests while they run.
+    XFlush(display_);
 }
 
 bool LimitWindow::IsCloseRequest(const XEvent& event) const

@@ -4,7 +4,6 @@
 #include <sys/ipc.h>
 #include <sys/shm.h>
 #include <xcb/shm.h>
-#include <xcb/xcbext.h>
 
 #include <atomic>
 #include <cstdlib>
@@ -24,6 +23,7 @@ constexpr std::uint32_t kFenceMask = 0xFFFFFF;
 
 SlotRing::SlotRing(Display* display, int slots, std::size_t slotPixels)
     : connection_(XGetXCBConnection(display)),
+      frames_(display),
       depth_(std::uint8_t(DefaultDepth(display, DefaultScreen(display)))),
       slotBytes_((slotPixels * sizeof(Pixel) + kLine - 1) / kLine * kLine)
 {
@@ -64,16 +64,24 @@ SlotRing::SlotRing(Display* display, int slots, std::size_t slotPixels)
     xcb_shm_create_pixmap(connection_, fencePixmap_, root, 1, 1, depth_, seg_, std::uint32_t(fenceOffset));
     fenceGc_ = xcb_generate_id(connection_);
     xcb_create_gc(connection_, fenceGc_, fencePixmap_, 0, nullptr);
+    // Before the frames' connection names them.
+    std::free(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
 }
 
 SlotRing::~SlotRing()
 {
+    // The server has carried out every put and fence before their resources go; a server that has gone
+    // carries out nothing more.
+    try {
+        frames_.RoundTrip();
+    } catch (const std::runtime_error&) {
+    }
     xcb_free_gc(connection_, fenceGc_);
     xcb_free_pixmap(connection_, fencePixmap_);
     xcb_free_gc(connection_, putGc_);
     xcb_shm_detach(connection_, seg_);
-    // Once the server has answered, it has detached, and so carried out every put from the segment.
-    RoundTrip();
+    // Once the server has answered, it has detached.
+    std::free(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
     shmdt(address_);
 }
 
@@ -89,7 +97,9 @@ void SlotRing::Put(std::uint32_t window, int slot, int width, int height, int x,
     _mm_sfence();
 #endif
     xcb_shm_put_image_request_t request{};
+    request.major_opcode = majorOpcode_;
     request.minor_opcode = XCB_SHM_PUT_IMAGE;
+    request.length = sizeof request / 4;
     request.drawable = window;
     request.gc = putGc_;
     request.total_width = std::uint16_t(width);
@@ -102,19 +112,22 @@ void SlotRing::Put(std::uint32_t window, int slot, int width, int height, int x,
     request.format = XCB_IMAGE_FORMAT_Z_PIXMAP;
     request.shmseg = seg_;
     request.offset = std::uint32_t(std::size_t(slot) * slotBytes_);
-    // XCB may use the two entries before the request's own. The major opcode is the extension's, looked up
-    // once: xcb_shm_put_image would look it up under a lock for every request.
-    iovec parts[4] = {{}, {}, {&request, sizeof request}, {nullptr, 0}};
-    const xcb_protocol_request_t protocol{2, nullptr, majorOpcode_, 1};
-    xcb_send_request(connection_, 0, parts + 2, &protocol);
+    frames_.Queue(&request, sizeof request);
 }
 
 void SlotRing::Fence(std::uint32_t value)
 {
-    value &= kFenceMask;
-    xcb_change_gc(connection_, fenceGc_, XCB_GC_FOREGROUND, &value);
-    const xcb_rectangle_t pixel{0, 0, 1, 1};
-    xcb_poly_fill_rectangle(connection_, fencePixmap_, fenceGc_, 1, &pixel);
+    struct {
+        xcb_change_gc_request_t request;
+        std::uint32_t foreground;
+    } colour{{XCB_CHANGE_GC, 0, sizeof colour / 4, fenceGc_, XCB_GC_FOREGROUND}, value & kFenceMask};
+    struct {
+        xcb_poly_fill_rectangle_request_t request;
+        xcb_rectangle_t pixel;
+    } fill{{XCB_POLY_FILL_RECTANGLE, 0, sizeof fill / 4, fencePixmap_, fenceGc_}, {0, 0, 1, 1}};
+    static_assert(sizeof colour == 16 && sizeof fill == 20, "the requests' wire layout");
+    frames_.Queue(&colour, sizeof colour);
+    frames_.Queue(&fill, sizeof fill);
 }
 
 std::uint32_t SlotRing::FenceShows() const
@@ -124,10 +137,10 @@ std::uint32_t SlotRing::FenceShows() const
 
 void SlotRing::Send()
 {
-    xcb_flush(connection_);
+    frames_.Send();
 }
 
 void SlotRing::RoundTrip()
 {
-    std::free(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
+    frames_.RoundTrip();
 }

@@ -1,7 +1,10 @@
 // Slots of one shared-memory segment that the server reads puts from, and a fence pixel in it that the
-// server paints behind them, so that the client sees without a round trip what it has read.
+// server paints behind them, so that the client sees without a round trip what it has read. The segment
+// and the graphics contexts are made on the display's connection, the puts and fences go on a connection
+// of their own.
 #pragma once
 
+#include "FrameConnection.h"
 #include "PixelView.h"
 
 #include <X11/Xlib.h>
@@ -28,13 +31,14 @@ public:
     void Fence(std::uint32_t value);
     // What the fence pixel shows now.
     std::uint32_t FenceShows() const;
-    // Sends what is queued. XCB's flush, not Xlib's, which reads the connection after every send.
+    // Sends what is queued.
     void Send();
     // Waits for the server to carry out everything sent.
     void RoundTrip();
 
 private:
     xcb_connection_t* connection_;
+    FrameConnection frames_;
     std::uint8_t depth_;
     std::uint8_t majorOpcode_ = 0;
     std::size_t slotBytes_;
