@@ -19,6 +19,12 @@ constexpr std::size_t kLine = 64;
 // The fence pixel holds 24 bits, the depth of the pixmap over it.
 constexpr std::uint32_t kFenceMask = 0xFFFFFF;
 
+// Returns once the server has carried out every request sent on the connection before.
+void RoundTripOn(xcb_connection_t* connection)
+{
+    std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+}
+
 } // namespace
 
 SlotRing::SlotRing(Display* display, int slots, std::size_t slotPixels)
@@ -65,7 +71,7 @@ SlotRing::SlotRing(Display* display, int slots, std::size_t slotPixels)
     fenceGc_ = xcb_generate_id(connection_);
     xcb_create_gc(connection_, fenceGc_, fencePixmap_, 0, nullptr);
     // Before the frames' connection names them.
-    std::free(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
+    RoundTripOn(connection_);
 }
 
 SlotRing::~SlotRing()
@@ -81,7 +87,7 @@ SlotRing::~SlotRing()
     xcb_free_gc(connection_, putGc_);
     xcb_shm_detach(connection_, seg_);
     // Once the server has answered, it has detached.
-    std::free(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
+    RoundTripOn(connection_);
     shmdt(address_);
 }
 

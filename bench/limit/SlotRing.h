@@ -14,7 +14,7 @@
 
 class SlotRing {
 public:
-    // slots of slotPixels each, on the display's XCB connection. Throws std::runtime_error when the
+    // slots of slotPixels each, made on the display's XCB connection. Throws std::runtime_error when the
     // segment cannot be made or attached, or the server cannot make a pixmap in it.
     SlotRing(Display* display, int slots, std::size_t slotPixels);
     ~SlotRing();
