@@ -8,6 +8,12 @@ constexpr std::uint8_t kReply = 1;
 constexpr std::uint8_t kGenericEvent = 35;
 constexpr std::size_t kPacketBytes = 32;
 
+// The packet's type; the top bit of an event's type says that another client sent it.
+std::uint8_t TypeOf(const std::uint8_t* head)
+{
+    return head[0] & 0x7F;
+}
+
 } // namespace
 
 int ServerPackets::Take(std::span<const std::uint8_t> bytes)
@@ -21,19 +27,16 @@ int ServerPackets::Take(std::span<const std::uint8_t> bytes)
             bytes = bytes.subspan(part);
             if (headRead_ < sizeof head_)
                 break;
-            // The top bit of an event's type says that another client sent it.
-            const std::uint8_t type = head_[0] & 0x7F;
-            const bool extended = type == kReply || type == kGenericEvent;
+            const bool extended = TypeOf(head_) == kReply || TypeOf(head_) == kGenericEvent;
             const std::uint32_t length = std::uint32_t(head_[4]) | std::uint32_t(head_[5]) << 8 |
                                          std::uint32_t(head_[6]) << 16 | std::uint32_t(head_[7]) << 24;
-            reply_ = type == kReply;
             rest_ = kPacketBytes - sizeof head_ + (extended ? std::size_t(length) * 4 : 0);
         }
         const std::size_t part = std::min(rest_, bytes.size());
         rest_ -= part;
         bytes = bytes.subspan(part);
         if (rest_ == 0) {
-            replies += reply_ ? 1 : 0;
+            replies += TypeOf(head_) == kReply ? 1 : 0;
             headRead_ = 0;
         }
     }

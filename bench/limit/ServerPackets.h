@@ -19,5 +19,4 @@ private:
     std::size_t headRead_ = 0;
     // What is left of the packet after its head.
     std::size_t rest_ = 0;
-    bool reply_ = false;
 };

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -29,22 +30,14 @@ std::vector<std::uint8_t> Stream(std::initializer_list<std::vector<std::uint8_t>
     return bytes;
 }
 
-// Feeds the stream in pieces of the given size; returns the replies counted after each piece.
-std::vector<int> RepliesByPiece(const std::vector<std::uint8_t>& stream, std::size_t piece)
+// Feeds the stream in pieces of the given size; returns the replies counted over all of them.
+int RepliesInPieces(const std::vector<std::uint8_t>& stream, std::size_t piece)
 {
     ServerPackets packets;
-    std::vector<int> replies;
+    int replies = 0;
     for (std::size_t at = 0; at < stream.size(); at += piece)
-        replies.push_back(packets.Take({stream.data() + at, std::min(piece, stream.size() - at)}));
+        replies += packets.Take({stream.data() + at, std::min(piece, stream.size() - at)});
     return replies;
-}
-
-int Total(const std::vector<int>& replies)
-{
-    int total = 0;
-    for (const int count : replies)
-        total += count;
-    return total;
 }
 
 TEST(ServerPacketsTest, CountsRepliesAmongErrorsAndEventsHoweverTheBytesAreCut)
@@ -55,7 +48,7 @@ TEST(ServerPacketsTest, CountsRepliesAmongErrorsAndEventsHoweverTheBytesAreCut)
     longReply[32] = 1;
     const auto stream = Stream({Packet(0), Packet(34 | 0x80), longReply, Packet(35, 1), Packet(1)});
     for (const std::size_t piece : {std::size_t{1}, std::size_t{3}, std::size_t{7}, std::size_t{32}, stream.size()})
-        EXPECT_EQ(Total(RepliesByPiece(stream, piece)), 2) << "pieces of " << piece;
+        EXPECT_EQ(RepliesInPieces(stream, piece), 2) << "pieces of " << piece;
 }
 
 TEST(ServerPacketsTest, CountsAReplyOnlyOnceItsLastByteIsIn)

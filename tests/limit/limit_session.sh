@@ -16,8 +16,8 @@ trap 'stop_pid "${limit_pid:-}"; xsession_stop' EXIT
 xsession_start "$scratch/x" || fail "no X session"
 # The build puts blu.bmp and the sprites beside the limit, where it reads them.
 cd "$(dirname "$limit")"
-# A limit that waits for an answer the server never sends would hold the test: each run is bounded.
 
+# A limit that waits for an answer the server never sends would hold the test: each run is bounded.
 for options in "" "--batch 16" "--sync" "--opaque --sprite figlo.bmp"; do
   # shellcheck disable=SC2086 # the options are words
   timeout 60 "$limit" --start --seconds 1 $options >"$scratch/ticks" || fail "limit $options ended with exit code $?"
